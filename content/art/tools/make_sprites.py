@@ -1,0 +1,685 @@
+#!/usr/bin/env python3
+"""Generates the Cantaluz sprite SVGs (run: python3 make_sprites.py [outdir])."""
+import math
+import os
+import sys
+
+OUT_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), '..', 'sprites')
+
+# ---------------------------------------------------------------- colours
+HOME = ((151, 113, 169), (210, 197, 223))
+LEVELS = {
+    1: ((128, 169, 215), (215, 232, 246)),
+    2: ((246, 166, 11), (249, 220, 164)),
+    3: ((150, 194, 84), (224, 234, 201)),
+}
+CORAL = (232, 98, 98)
+WHITE = (255, 255, 255)
+GOLD = (255, 201, 60)
+GOLD_D = (214, 140, 20)
+PINK = (244, 127, 168)
+PINK_D = (196, 70, 112)
+LEAF = (118, 190, 76)
+LEAF_L = (152, 212, 104)
+LEAF_D = (58, 118, 40)
+SOIL = (168, 116, 69)
+SOIL_D = (110, 69, 36)
+SKIN = (255, 220, 190)
+SKIN_D = (214, 156, 116)
+HAIR = (138, 90, 59)
+HAIR_D = (96, 60, 36)
+
+OUT = 5      # main outline width (design px)
+DET = 3.5    # detail line width
+
+
+def hx(c):
+    return '#%02X%02X%02X' % tuple(max(0, min(255, int(round(v)))) for v in c)
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def dark(c, t=0.34):
+    """Outline tone: the colour pulled towards a deep plum, never black."""
+    return mix(c, (48, 30, 58), t)
+
+
+def lite(c, t=0.35):
+    return mix(c, WHITE, t)
+
+
+SHADOW = '''<filter id="sh" x="-30%" y="-30%" width="160%" height="170%" color-interpolation-filters="sRGB">
+<feGaussianBlur in="SourceAlpha" stdDeviation="3.5"/><feOffset dy="4" result="b"/>
+<feFlood flood-color="#2B2140" flood-opacity="0.28"/><feComposite in2="b" operator="in"/>
+<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>
+'''
+
+
+def svg(w, h, body, defs='', shadow=True):
+    d = (SHADOW if shadow else '') + defs
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="0 0 {w} {h}">\n<defs>\n{d}</defs>\n{body}\n</svg>\n')
+
+
+def vgrad(gid, stops, x1=0, y1=0, x2=0, y2=1):
+    s = ''.join(f'<stop offset="{o}" stop-color="{hx(c)}"'
+                + (f' stop-opacity="{a}"' if a != 1 else '') + '/>'
+                for o, c, a in [(st + (1,))[:3] for st in stops])
+    return f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{s}</linearGradient>\n'
+
+
+def rgrad(gid, stops, cx=0.5, cy=0.5, r=0.5, user=False):
+    s = ''.join(f'<stop offset="{o}" stop-color="{hx(c)}"'
+                + (f' stop-opacity="{a}"' if a != 1 else '') + '/>'
+                for o, c, a in [(st + (1,))[:3] for st in stops])
+    u = ' gradientUnits="userSpaceOnUse"' if user else ''
+    return f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}"{u}>{s}</radialGradient>\n'
+
+
+def star_pts(cx, cy, R, r=None, n=5, rot=-90):
+    r = R * 0.48 if r is None else r
+    pts = []
+    for i in range(2 * n):
+        a = math.radians(rot + i * 180 / n)
+        rr = R if i % 2 == 0 else r
+        pts.append(f'{cx + rr * math.cos(a):.1f},{cy + rr * math.sin(a):.1f}')
+    return ' '.join(pts)
+
+
+def star(cx, cy, R, fill=GOLD, stroke=GOLD_D, sw=DET, r=None):
+    return (f'<polygon points="{star_pts(cx, cy, R, r)}" fill="{hx(fill)}" stroke="{hx(stroke)}" '
+            f'stroke-width="{sw}" stroke-linejoin="round"/>')
+
+
+def sparkle(cx, cy, R, fill=WHITE, op=1.0):
+    """Four-point twinkle."""
+    k = R * 0.22
+    d = (f'M{cx},{cy - R} Q{cx + k},{cy - k} {cx + R},{cy} Q{cx + k},{cy + k} {cx},{cy + R} '
+         f'Q{cx - k},{cy + k} {cx - R},{cy} Q{cx - k},{cy - k} {cx},{cy - R}Z')
+    return f'<path d="{d}" fill="{hx(fill)}" opacity="{op}"/>'
+
+
+def note(x, y, s, fill, stroke=None, double=False, halo=False):
+    """Musical note, head centre at (x,y), s = scale; halo draws the outline behind the fill."""
+    st = (f' stroke="{hx(stroke)}" stroke-width="{(2 * DET if halo else DET) / s:.2f}" stroke-linejoin="round"'
+          + (' paint-order="stroke"' if halo else '')) if stroke else ''
+    if not double:
+        body = (f'<path d="M5.5,2 L5.5,-30 C12,-26 18,-22 16,-12 C14,-17 10,-19 9.5,-19 L9.5,2 Z" fill="{hx(fill)}"{st}/>'
+                f'<ellipse cx="0" cy="2" rx="9" ry="6.8" transform="rotate(-22 0 2)" fill="{hx(fill)}"{st}/>')
+    else:
+        body = (f'<path d="M5.5,2 L5.5,-30 L31.5,-36 L31.5,-4 L27.5,-4 L27.5,-25 L9.5,-21 L9.5,2 Z" fill="{hx(fill)}"{st}/>'
+                f'<ellipse cx="0" cy="2" rx="9" ry="6.8" transform="rotate(-22 0 2)" fill="{hx(fill)}"{st}/>'
+                f'<ellipse cx="26" cy="-4" rx="9" ry="6.8" transform="rotate(-22 26 -4)" fill="{hx(fill)}"{st}/>')
+    return f'<g transform="translate({x},{y}) scale({s})">{body}</g>'
+
+
+def write(name, text):
+    os.makedirs(OUT_DIR, exist_ok=True)
+    with open(os.path.join(OUT_DIR, name + '.svg'), 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+# ---------------------------------------------------------------- plant motifs
+# Local coordinates: ground at y=0, growing upwards (negative y). Stroke widths
+# are divided by the scale so every motif keeps the common outline width.
+
+def mound(w, s):
+    o = OUT / s
+    return (f'<path d="M{-w},2 C{-w * 0.7},{-12} {w * 0.7},{-12} {w},2 C{w * 0.5},8 {-w * 0.5},8 {-w},2Z" '
+            f'fill="{hx(SOIL)}" stroke="{hx(SOIL_D)}" stroke-width="{o:.2f}" stroke-linejoin="round"/>')
+
+
+def leaf(d, s):
+    return (f'<path d="{d}" fill="{hx(LEAF)}" stroke="{hx(LEAF_D)}" stroke-width="{OUT / s:.2f}" '
+            f'stroke-linejoin="round"/>')
+
+
+def stem(d, s, w=6):
+    return (f'<path d="{d}" fill="none" stroke="{hx(LEAF_D)}" stroke-width="{w + 2 * OUT / s * 0.8:.2f}" stroke-linecap="round"/>'
+            f'<path d="{d}" fill="none" stroke="{hx((92, 166, 56))}" stroke-width="{w:.2f}" stroke-linecap="round"/>')
+
+
+def flower(x, y, pr, s, petal=PINK, petal_d=PINK_D):
+    o = DET / s
+    out = []
+    for i in range(5):
+        a = math.radians(-90 + i * 72)
+        out.append(f'<circle cx="{x + pr * 1.05 * math.cos(a):.1f}" cy="{y + pr * 1.05 * math.sin(a):.1f}" r="{pr:.1f}" '
+                   f'fill="{hx(petal)}" stroke="{hx(petal_d)}" stroke-width="{o:.2f}"/>')
+    out.append(f'<circle cx="{x}" cy="{y}" r="{pr * 0.78:.1f}" fill="{hx(GOLD)}" stroke="{hx(GOLD_D)}" stroke-width="{o:.2f}"/>')
+    return ''.join(out)
+
+
+def seedling(s):
+    return (stem('M0,-2 C1,-14 -2,-26 0,-36', s) +
+            leaf('M0,-34 C-6,-50 -24,-56 -32,-48 C-27,-36 -11,-30 0,-34Z', s) +
+            leaf('M0,-36 C8,-56 30,-62 38,-52 C32,-38 13,-32 0,-36Z', s) +
+            f'<path d="M-4,-38 C-12,-44 -20,-47 -26,-47" fill="none" stroke="{hx(LEAF_L)}" stroke-width="{2.5 / s:.2f}" stroke-linecap="round"/>'
+            f'<path d="M5,-40 C14,-48 24,-53 31,-52" fill="none" stroke="{hx(LEAF_L)}" stroke-width="{2.5 / s:.2f}" stroke-linecap="round"/>' +
+            mound(28, s))
+
+
+def flowering(s):
+    return (stem('M0,-2 C2,-30 -3,-56 0,-78', s) +
+            stem('M-1,-40 C-12,-44 -22,-50 -30,-58', s, 5) +
+            stem('M0,-28 C12,-32 22,-38 30,-46', s, 5) +
+            leaf('M0,-12 C-8,-26 -26,-30 -32,-22 C-26,-12 -12,-8 0,-12Z', s) +
+            leaf('M0,-16 C8,-30 26,-34 32,-26 C26,-16 12,-12 0,-16Z', s) +
+            leaf('M0,-58 C-6,-68 -16,-70 -22,-65 C-17,-57 -8,-54 0,-58Z', s) +
+            flower(-32, -62, 7.5, s) + flower(32, -50, 7.5, s, (255, 255, 255), (190, 160, 200)) +
+            flower(0, -86, 9.5, s) +
+            mound(32, s))
+
+
+def tree(s):
+    o = OUT / s
+    blobs = [(0, -92, 30), (-26, -76, 22), (26, -76, 22), (-14, -110, 21), (15, -112, 21), (0, -66, 20)]
+    under = ''.join(f'<circle cx="{x}" cy="{y}" r="{r + o / 2:.1f}" fill="{hx(LEAF_D)}"/>' for x, y, r in blobs)
+    fill = ''.join(f'<circle cx="{x}" cy="{y}" r="{r - o / 2:.1f}" fill="{hx(LEAF)}"/>' for x, y, r in blobs)
+    hl = (f'<circle cx="-16" cy="-106" r="9" fill="{hx(LEAF_L)}"/><circle cx="-28" cy="-82" r="7" fill="{hx(LEAF_L)}"/>'
+          f'<circle cx="8" cy="-100" r="6" fill="{hx(LEAF_L)}"/>')
+    trunk = (f'<path d="M-9,0 C-7,-20 -6,-40 -4,-62 L4,-62 C6,-40 7,-20 9,0Z" fill="{hx((176, 118, 66))}" '
+             f'stroke="{hx(SOIL_D)}" stroke-width="{o:.2f}" stroke-linejoin="round"/>'
+             f'<path d="M-2,-40 C-8,-50 -14,-56 -20,-64" fill="none" stroke="{hx(SOIL_D)}" stroke-width="{6 + o * 1.6:.1f}" stroke-linecap="round"/>'
+             f'<path d="M-2,-40 C-8,-50 -14,-56 -20,-64" fill="none" stroke="{hx((176, 118, 66))}" stroke-width="6" stroke-linecap="round"/>')
+    fruits = ''.join(f'<circle cx="{x}" cy="{y}" r="5.5" fill="{hx((236, 88, 80))}" stroke="{hx((160, 44, 44))}" stroke-width="{DET / s:.2f}"/>'
+                     f'<circle cx="{x - 1.8}" cy="{y - 1.8}" r="1.6" fill="#FFFFFF" opacity="0.8"/>'
+                     for x, y in [(-22, -70), (20, -90), (26, -68), (-4, -118), (-6, -84)])
+    return trunk + under + fill + hl + fruits + mound(34, s)
+
+
+MOTIFS = {1: seedling, 2: flowering, 3: tree}
+
+
+def motif(level, x, y, s):
+    return f'<g transform="translate({x},{y}) scale({s})">{MOTIFS[level](s)}</g>'
+
+
+# ---------------------------------------------------------------- badges
+def badge(level, size, numeral):
+    strong, light = LEVELS[level]
+    c = size / 2
+    cy = c - 4 * size / 200
+    R = size * 0.43
+    r = size * 0.355
+    defs = (vgrad('disk', [(0, lite(strong, 0.28)), (0.55, strong), (1, dark(strong, 0.12))]) +
+            vgrad('ring', [(0, lite(light, 0.5)), (1, light)]) +
+            f'<clipPath id="dc"><circle cx="{c}" cy="{cy}" r="{r}"/></clipPath>\n')
+    hill_y = cy + r * 0.62
+    body = [f'<g filter="url(#sh)"><circle cx="{c}" cy="{cy}" r="{R}" fill="url(#ring)" '
+            f'stroke="{hx(dark(strong))}" stroke-width="{OUT}"/></g>',
+            f'<circle cx="{c}" cy="{cy}" r="{r}" fill="url(#disk)" stroke="{hx(dark(strong, 0.2))}" stroke-width="{DET}"/>',
+            f'<g clip-path="url(#dc)">'
+            f'<path d="M{c - R},{hill_y + 6} Q{c},{hill_y - r * 0.22} {c + R},{hill_y + 6} L{c + R},{size} L{c - R},{size}Z" '
+            f'fill="{hx(lite(light, 0.45))}" stroke="{hx(dark(strong, 0.1))}" stroke-width="{DET}"/>'
+            f'<ellipse cx="{c - r * 0.35}" cy="{cy - r * 0.62}" rx="{r * 0.45}" ry="{r * 0.16}" fill="#FFFFFF" opacity="0.28" '
+            f'transform="rotate(-18 {c - r * 0.35} {cy - r * 0.62})"/></g>']
+    k = size / 200
+    if numeral:
+        body.append(f'<text x="{c - 36 * k:.1f}" y="{cy + 36 * k:.1f}" font-family="Andika" font-weight="bold" '
+                    f'font-size="{104 * k:.1f}" text-anchor="middle" fill="#FFFFFF" stroke="{hx(dark(strong, 0.3))}" '
+                    f'stroke-width="{2 * OUT + 1}" stroke-linejoin="round" paint-order="stroke">{level}</text>')
+        body.append(motif(level, c + 32 * k, hill_y + 2, 0.7 * k))
+    else:
+        sc = 0.76 * k
+        body.append(motif(level, c, hill_y + 4 * k, sc))
+    # twinkles in the sky of the badge
+    body.append(sparkle(c + r * 0.62, cy - r * 0.5, 7 * k, WHITE, 0.9))
+    if level >= 2:
+        body.append(sparkle(c - r * 0.7, cy - r * 0.05 if not numeral else cy - r * 0.62, 5 * k, WHITE, 0.8))
+    return svg(size, size, '\n'.join(body), defs)
+
+
+# ---------------------------------------------------------------- tiles 200x160
+def card(strong, light):
+    defs = vgrad('card', [(0, lite(light, 0.55)), (1, light)])
+    return defs, (f'<g filter="url(#sh)"><rect x="8" y="6" width="184" height="138" rx="24" fill="url(#card)" '
+                  f'stroke="{hx(strong)}" stroke-width="{OUT}"/></g>')
+
+
+CARD_CLIP = '<clipPath id="cc"><rect x="10.5" y="8.5" width="179" height="133" rx="21.5"/></clipPath>\n'
+
+
+def tile_karaoke(level):
+    strong, light = LEVELS[level]
+    d, c = card(strong, light)
+    defs = d + vgrad('head', [(0, WHITE), (1, (222, 222, 232))]) + \
+        vgrad('hand', [(0, lite(strong, 0.2)), (1, dark(strong, 0.1))], 0, 0, 1, 0) + \
+        f'<clipPath id="hc"><circle cx="0" cy="-30" r="27"/></clipPath>\n'
+    ds = dark(strong)
+    grille = ''.join(f'<line x1="{x}" y1="-60" x2="{x}" y2="0" stroke="{hx(lite(strong, 0.25))}" stroke-width="2.5"/>'
+                     for x in range(-24, 28, 8)) + \
+        ''.join(f'<line x1="-30" y1="{y}" x2="30" y2="{y}" stroke="{hx(lite(strong, 0.25))}" stroke-width="2.5"/>'
+                for y in range(-54, 0, 8))
+    mic = (f'<g transform="translate(84,76) rotate(-22)">'
+           f'<path d="M-13,-4 L-8,52 C-7,60 7,60 8,52 L13,-4Z" fill="url(#hand)" stroke="{hx(ds)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+           f'<rect x="-4" y="14" width="8" height="12" rx="4" fill="#FFFFFF" opacity="0.9"/>'
+           f'<circle cx="0" cy="-30" r="27" fill="url(#head)"/>'
+           f'<g clip-path="url(#hc)">{grille}</g>'
+           f'<circle cx="0" cy="-30" r="27" fill="none" stroke="{hx(ds)}" stroke-width="{OUT}"/>'
+           f'<rect x="-20" y="-8" width="40" height="11" rx="5.5" fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{DET}"/>'
+           f'<ellipse cx="-10" cy="-42" rx="8" ry="5" fill="#FFFFFF" transform="rotate(-30 -10 -42)"/>'
+           f'</g>')
+    acc, acc_d = ((240, 110, 96), (176, 62, 56)) if level == 2 else (GOLD, GOLD_D)
+    notes = (note(130, 62, 1.05, strong, ds, double=True) +
+             note(150, 114, 0.9, acc, acc_d) +
+             note(34, 84, 0.72, PINK, PINK_D))
+    sp = sparkle(170, 30, 8, WHITE) + sparkle(36, 30, 6, WHITE) + sparkle(124, 130, 5, WHITE, 0.9)
+    extra = ''
+    if level >= 2:
+        extra += note(172, 80, 0.6, acc, acc_d)
+    if level >= 3:
+        extra += star(40, 124, 7, GOLD, GOLD_D, 3)
+    return svg(200, 160, c + sp + mic + notes + extra, defs)
+
+
+def tile_videos(level):
+    strong, light = LEVELS[level]
+    d, c = card(strong, light)
+    ds = dark(strong)
+    defs = d + vgrad('scr', [(0, WHITE), (1, lite(light, 0.35))]) + \
+        vgrad('frm', [(0, lite(strong, 0.15)), (1, dark(strong, 0.08))])
+    holes = ''.join(f'<rect x="{x}" y="{y}" width="9" height="6" rx="2.5" fill="#FFFFFF" opacity="0.95"/>'
+                    for x in range(40, 160, 17) for y in (21, 108))
+    screen = (f'<path d="M88,118 L112,118 L120,134 L80,134Z" fill="{hx(ds)}" stroke="{hx(ds)}" stroke-width="{DET}" stroke-linejoin="round"/>'
+              f'<rect x="26" y="14" width="148" height="106" rx="16" fill="url(#frm)" stroke="{hx(ds)}" stroke-width="{OUT}"/>'
+              f'{holes}'
+              f'<rect x="38" y="32" width="124" height="70" rx="8" fill="url(#scr)" stroke="{hx(ds)}" stroke-width="{DET}"/>'
+              f'<circle cx="100" cy="67" r="25" fill="{hx(CORAL)}" stroke="{hx(dark(CORAL))}" stroke-width="{OUT}"/>'
+              f'<path d="M93,54 L115,67 L93,80Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="5" stroke-linejoin="round"/>'
+              f'<ellipse cx="90" cy="53" rx="9" ry="4" fill="#FFFFFF" opacity="0.35" transform="rotate(-30 90 53)"/>')
+    sp = sparkle(148, 44, 6, GOLD) + sparkle(52, 90, 5, lite(strong, 0.1))
+    extra = ''
+    if level >= 2:
+        extra += sparkle(54, 46, 4.5, GOLD)
+    if level >= 3:
+        extra += sparkle(148, 90, 4.5, PINK)
+    return svg(200, 160, c + screen + sp + extra, defs)
+
+
+def tile_cuentos(level):
+    strong, light = LEVELS[level]
+    d, c = card(strong, light)
+    ds = dark(strong)
+    defs = d + vgrad('pgL', [(0, (236, 232, 240)), (0.25, WHITE), (1, WHITE)], 1, 0, 0, 0) + \
+        vgrad('pgR', [(0, (236, 232, 240)), (0.25, WHITE), (1, WHITE)], 0, 0, 1, 0) + \
+        rgrad('glow', [(0, (255, 246, 196), 0.95), (1, (255, 246, 196), 0)]) + \
+        '<clipPath id="pic"><rect x="42" y="62" width="48" height="40" rx="6"/></clipPath>\n'
+    book = (f'<path d="M100,58 C80,48 46,46 24,54 L24,132 C50,124 80,126 100,136 C120,126 150,124 176,132 L176,54 C154,46 120,48 100,58Z" '
+            f'fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            f'<path d="M100,52 C82,42 54,40 32,46 L32,120 C56,114 82,116 100,126Z" fill="url(#pgL)" '
+            f'stroke="{hx(ds)}" stroke-width="{DET}" stroke-linejoin="round"/>'
+            f'<path d="M100,52 C118,42 146,40 168,46 L168,120 C144,114 118,116 100,126Z" fill="url(#pgR)" '
+            f'stroke="{hx(ds)}" stroke-width="{DET}" stroke-linejoin="round"/>')
+    # little picture on the left page: a hill with the level's plant, a sun
+    pic = (f'<g clip-path="url(#pic)"><rect x="42" y="62" width="48" height="40" fill="{hx(lite(light, 0.2))}"/>'
+           f'<circle cx="80" cy="72" r="6" fill="{hx(GOLD)}"/>'
+           f'<path d="M38,96 Q66,82 94,96 L94,106 L38,106Z" fill="{hx(LEAF_L)}"/></g>'
+           f'<rect x="42" y="62" width="48" height="40" rx="6" fill="none" stroke="{hx(lite(strong, 0.1))}" stroke-width="2.5"/>'
+           + motif(level, 62, 92, 0.3))
+    lines = ''.join(f'<path d="M112,{y} C128,{y - 4} 144,{y - 5} 156,{y - 3}" fill="none" stroke="{hx(lite(strong, 0.2))}" '
+                    f'stroke-width="4" stroke-linecap="round"/>' for y in (72, 86, 100))
+    st = (f'<circle cx="100" cy="30" r="26" fill="url(#glow)"/>' + star(100, 30, 16, GOLD, GOLD_D, DET) +
+          sparkle(130, 24, 6, WHITE) + sparkle(72, 22, 5, WHITE))
+    extra = ''
+    if level >= 2:
+        extra += sparkle(160, 30, 5, GOLD)
+    if level >= 3:
+        extra += sparkle(40, 32, 5, GOLD)
+    return svg(200, 160, c + book + pic + lines + st + extra, defs)
+
+
+def tile_oraciones(level):
+    strong, light = LEVELS[level]
+    d, c = card(strong, light)
+    ds = dark(strong)
+    defs = d + CARD_CLIP + rgrad('halo', [(0, (255, 243, 190), 1), (0.5, (255, 238, 170), 0.55), (1, (255, 238, 170), 0)]) + \
+        rgrad('fl', [(0, (255, 250, 220)), (0.45, (255, 214, 80)), (1, (246, 140, 30))], 0.5, 0.7, 0.6) + \
+        vgrad('cand', [(0, (255, 250, 236)), (1, (246, 228, 196))], 0, 0, 1, 0) + \
+        vgrad('shirt', [(0, lite(strong, 0.15)), (1, strong)]) + \
+        rgrad('soft', [(0, WHITE, 0.85), (1, WHITE, 0)])
+    # child
+    child = (f'<g clip-path="url(#cc)">'
+             f'<circle cx="80" cy="78" r="58" fill="url(#soft)"/>'
+             f'<path d="M36,150 C36,118 54,104 80,104 C106,104 124,118 124,150Z" fill="url(#shirt)" stroke="{hx(ds)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+             f'<path d="M66,106 Q80,116 94,106" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.9"/>'
+             # forearms in a V up to the praying hands
+             f'<path d="M50,156 L74,130 M110,156 L86,130" fill="none" stroke="{hx(ds)}" stroke-width="{16 + 2 * DET}" stroke-linecap="round"/>'
+             f'<path d="M50,156 L74,130 M110,156 L86,130" fill="none" stroke="{hx(lite(strong, 0.12))}" stroke-width="16" stroke-linecap="round"/>'
+             f'<path d="M80,95 C86,95 91,108 92,120 C93,130 89,136 80,137 C71,136 67,130 68,120 C69,108 74,95 80,95Z" fill="{hx(SKIN)}" '
+             f'stroke="{hx(SKIN_D)}" stroke-width="{DET}" stroke-linejoin="round"/>'
+             f'<path d="M80,98 L80,135" stroke="{hx(SKIN_D)}" stroke-width="2.5" stroke-linecap="round"/>'
+             f'<path d="M72,128 Q73,121 78,120 M88,128 Q87,121 82,120" fill="none" stroke="{hx(SKIN_D)}" stroke-width="2.5" stroke-linecap="round"/>'
+             f'</g>'
+             # head
+             f'<circle cx="80" cy="68" r="28" fill="{hx(SKIN)}" stroke="{hx(SKIN_D)}" stroke-width="{OUT}"/>'
+             f'<path d="M52,66 C50,40 70,34 82,36 C98,36 110,46 108,66 C104,56 96,50 88,48 C84,54 70,58 58,58 C55,61 53,64 52,66Z" '
+             f'fill="{hx(HAIR)}" stroke="{hx(HAIR_D)}" stroke-width="{DET}" stroke-linejoin="round"/>'
+             f'<path d="M66,72 Q71,76 76,72" fill="none" stroke="{hx(HAIR_D)}" stroke-width="3" stroke-linecap="round"/>'
+             f'<path d="M84,72 Q89,76 94,72" fill="none" stroke="{hx(HAIR_D)}" stroke-width="3" stroke-linecap="round"/>'
+             f'<circle cx="64" cy="80" r="5" fill="{hx(PINK)}" opacity="0.45"/><circle cx="96" cy="80" r="5" fill="{hx(PINK)}" opacity="0.45"/>'
+             f'<path d="M75,84 Q80,88 85,84" fill="none" stroke="{hx((200, 90, 90))}" stroke-width="3" stroke-linecap="round"/>')
+    candle = (f'<circle cx="150" cy="66" r="34" fill="url(#halo)"/>'
+              f'<rect x="140" y="82" width="20" height="46" rx="5" fill="url(#cand)" stroke="{hx((196, 160, 110))}" stroke-width="{DET}"/>'
+              f'<path d="M150,82 L150,76" stroke="{hx((110, 80, 60))}" stroke-width="2.5" stroke-linecap="round"/>'
+              f'<path d="M150,52 C158,62 160,70 156,76 C153,80 147,80 144,76 C140,70 143,62 150,52Z" fill="url(#fl)" '
+              f'stroke="{hx((232, 140, 30))}" stroke-width="2.5" stroke-linejoin="round"/>'
+              f'<ellipse cx="150" cy="130" rx="20" ry="6" fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{DET}"/>'
+              f'<path d="M140,88 L140,120" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" opacity="0.8"/>')
+    sp = sparkle(124, 30, 6, GOLD) + sparkle(176, 34, 5, WHITE) + sparkle(28, 40, 6, WHITE)
+    extra = ''
+    if level >= 2:
+        extra += sparkle(28, 100, 4.5, GOLD)
+    if level >= 3:
+        extra += star(176, 106, 6, GOLD, GOLD_D, 3)
+    return svg(200, 160, c + child + candle + sp + extra, defs)
+
+
+def tile_imagenes(level):
+    strong, light = LEVELS[level]
+    d, c = card(strong, light)
+    ds = dark(strong)
+    defs = d + vgrad('sky', [(0, lite(light, 0.1)), (1, WHITE)]) + \
+        vgrad('frm', [(0, lite(strong, 0.15)), (1, dark(strong, 0.08))]) + \
+        '<clipPath id="pc"><rect x="46" y="34" width="108" height="80" rx="4"/></clipPath>\n'
+    rays = ''.join(f'<line x1="{128 + 13 * math.cos(math.radians(a)):.1f}" y1="{54 + 13 * math.sin(math.radians(a)):.1f}" '
+                   f'x2="{128 + 19 * math.cos(math.radians(a)):.1f}" y2="{54 + 19 * math.sin(math.radians(a)):.1f}" '
+                   f'stroke="{hx(GOLD)}" stroke-width="3" stroke-linecap="round"/>' for a in range(0, 360, 45))
+    pic = (f'<g clip-path="url(#pc)"><rect x="46" y="34" width="108" height="80" fill="url(#sky)"/>'
+           f'{rays}<circle cx="128" cy="54" r="10" fill="{hx(GOLD)}" stroke="{hx(GOLD_D)}" stroke-width="2.5"/>'
+           f'<path d="M52,50 q5,-6 10,0 q5,-5 9,1 q3,4 -2,5 h-16 q-4,-2 -1,-6Z" fill="#FFFFFF"/>'
+           f'<path d="M40,96 C70,74 96,84 120,96 C136,88 150,84 160,88 L160,120 L40,120Z" fill="{hx(LEAF_L)}"/>'
+           f'<path d="M40,108 C70,96 110,98 160,110 L160,120 L40,120Z" fill="{hx(LEAF)}"/>'
+           + motif(level, 76, 92, 0.28) +
+           f'</g>')
+    frame = (f'<rect x="30" y="18" width="140" height="112" rx="14" fill="url(#frm)" stroke="{hx(ds)}" stroke-width="{OUT}"/>'
+             f'<rect x="40" y="28" width="120" height="92" rx="7" fill="#FFFFFF" stroke="{hx(dark(strong, 0.2))}" stroke-width="2.5"/>'
+             + pic +
+             f'<rect x="46" y="34" width="108" height="80" rx="4" fill="none" stroke="{hx(lite(strong, 0.05))}" stroke-width="2"/>'
+             f'<path d="M36,26 Q36,22 42,22 L70,22" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" fill="none" opacity="0.7"/>')
+    sp = sparkle(178, 26, 6, WHITE) + sparkle(20, 120, 5, WHITE) + sparkle(176, 132, 4.5, GOLD)
+    extra = ''
+    if level >= 2:
+        extra += sparkle(22, 30, 4.5, GOLD)
+    if level >= 3:
+        extra += sparkle(180, 80, 4, PINK)
+    return svg(200, 160, c + frame + sp + extra, defs)
+
+
+# ---------------------------------------------------------------- round buttons 120x120
+def round_button(fill, symbol, outline=None, gtop=None, gbot=None):
+    outline = outline or dark(fill)
+    gtop = gtop or lite(fill, 0.25)
+    gbot = gbot or dark(fill, 0.1)
+    defs = vgrad('bg', [(0, gtop), (0.6, fill), (1, gbot)])
+    body = (f'<g filter="url(#sh)"><circle cx="60" cy="56" r="48" fill="url(#bg)" stroke="{hx(outline)}" stroke-width="{OUT}"/></g>'
+            f'<ellipse cx="46" cy="30" rx="20" ry="8" fill="#FFFFFF" opacity="0.25" transform="rotate(-25 46 30)"/>'
+            + symbol)
+    return svg(120, 120, body, defs)
+
+
+def btn_libros():
+    p, lt = HOME
+    pd = dark(p, 0.2)
+
+    def book(x, y, w, h, band):
+        # white cover, coloured spine band on the left, page edges on the right
+        lines = ''.join(f'<path d="M{x + w - 15},{y + h * f:.1f} H{x + w - 4}" stroke="{hx(lt)}" stroke-width="1.8" stroke-linecap="round"/>'
+                        for f in (0.3, 0.5, 0.7))
+        return (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="5" fill="#FFFFFF"/>'
+                f'<rect x="{x + 6}" y="{y}" width="7" height="{h}" fill="{hx(band)}"/>'
+                f'<rect x="{x + w - 18}" y="{y + 3}" width="15" height="{h - 6}" rx="3" fill="#F6F1FA"/>' + lines)
+    sym = (f'<path d="M30,87 H90" stroke="{hx(pd)}" stroke-width="3" stroke-linecap="round" opacity="0.5"/>' +
+           book(30, 68, 60, 17, (255, 200, 90)) + book(36, 50, 52, 17, (244, 150, 180)) +
+           f'<g transform="rotate(-8 58 40)">{book(32, 32, 50, 16, (128, 169, 215))}</g>')
+    return round_button(p, sym)
+
+
+def btn_editorial():
+    w = 'stroke="#FFFFFF" fill="none" stroke-linecap="round"'
+    sym = (f'<circle cx="60" cy="56" r="27" {w} stroke-width="5.5"/>'
+           f'<ellipse cx="60" cy="56" rx="11" ry="27" {w} stroke-width="4.5"/>'
+           f'<path d="M33,56 H87 M38,42 Q60,48 82,42 M38,70 Q60,64 82,70" {w} stroke-width="4.5"/>')
+    return round_button(HOME[0], sym)
+
+
+def btn_info():
+    sym = ('<circle cx="60" cy="33" r="8" fill="#FFFFFF"/>'
+           '<path d="M50,49 H63 V75 H68 V81 H50 V75 H55 V55 H50Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="4" stroke-linejoin="round"/>')
+    return round_button(HOME[0], sym)
+
+
+def btn_cerrar():
+    sym = ('<path d="M43,39 L77,73 M77,39 L43,73" stroke="#FFFFFF" stroke-width="13" stroke-linecap="round"/>')
+    return round_button(CORAL, sym)
+
+
+def btn_atras():
+    g = hx((80, 80, 80))
+    sym = (f'<path d="M82,56 H44" stroke="{g}" stroke-width="13" stroke-linecap="round"/>'
+           f'<path d="M60,36 L40,56 L60,76" fill="none" stroke="{g}" stroke-width="13" stroke-linecap="round" stroke-linejoin="round"/>')
+    return round_button((250, 250, 250), sym, outline=(196, 196, 204), gtop=(255, 255, 255), gbot=(232, 232, 238))
+
+
+# ---------------------------------------------------------------- tintable shapes
+def panel():
+    return svg(96, 96, '<rect x="0" y="0" width="96" height="96" rx="28" fill="#FFFFFF"/>', shadow=False)
+
+
+def barra():
+    return svg(64, 64, '<rect x="0" y="0" width="64" height="64" rx="16" fill="#FFFFFF"/>', shadow=False)
+
+
+def blanco():
+    return svg(8, 8, '<rect x="0" y="0" width="8" height="8" fill="#FFFFFF"/>', shadow=False)
+
+
+def sombra():
+    defs = ('<filter id="bl" x="0" y="0" width="96" height="96" filterUnits="userSpaceOnUse">'
+            '<feGaussianBlur stdDeviation="4.5"/></filter>\n')
+    return svg(96, 96, '<rect x="14" y="14" width="68" height="68" rx="18" fill="#000000" fill-opacity="0.25" filter="url(#bl)"/>',
+               defs, shadow=False)
+
+
+# ---------------------------------------------------------------- proximamente 260x200
+def proximamente():
+    p, lt = HOME
+    defs = (rgrad('bgc', [(0, WHITE), (0.7, lite(lt, 0.4)), (1, lt)]) +
+            vgrad('handle', [(0, (240, 176, 104)), (1, (206, 128, 64))], 0, 0, 1, 0) +
+            vgrad('ferr', [(0, (236, 236, 242)), (1, (176, 176, 190))], 0, 0, 1, 0))
+    bg = f'<g filter="url(#sh)"><circle cx="130" cy="98" r="88" fill="url(#bgc)" stroke="{hx(lite(p, 0.2))}" stroke-width="{OUT}"/></g>'
+    # painted rainbow swoosh in the level colours
+    arcs = ''
+    cols = [HOME[0], LEVELS[1][0], LEVELS[3][0], LEVELS[2][0]]
+    for i, col in enumerate(cols):
+        rr = 62 - i * 10
+        if i == 0:   # the outer band is still being painted
+            a = math.radians(38)
+            end = f'{130 + rr * math.cos(a):.1f},{136 - rr * math.sin(a):.1f}'
+            arcs += (f'<path d="M{130 - rr},136 A{rr},{rr} 0 0 1 {end}" fill="none" stroke="{hx(col)}" '
+                     f'stroke-width="10" stroke-linecap="round"/>')
+        else:
+            arcs += (f'<path d="M{130 - rr},136 A{rr},{rr} 0 0 1 {130 + rr},136" fill="none" stroke="{hx(col)}" '
+                     f'stroke-width="10" stroke-linecap="round"/>')
+    paint = HOME[0]
+    a = math.radians(38)
+    tip = (130 + 62 * math.cos(a) + 2, 136 - 62 * math.sin(a) + 1)
+    th = math.radians(-38)
+    dx, dy = math.sin(th), -math.cos(th)
+    ox, oy = tip[0] - 58 * dx * 0.9, tip[1] - 58 * dy * 0.9
+    brush = (f'<g transform="translate({ox:.1f},{oy:.1f}) rotate(-38) scale(0.9)">'
+             f'<rect x="-8" y="-8" width="16" height="50" rx="8" fill="url(#handle)" stroke="{hx(SOIL_D)}" stroke-width="{OUT / 0.9:.2f}"/>'
+             f'<rect x="-10" y="-26" width="20" height="22" rx="4" fill="url(#ferr)" stroke="{hx((110, 110, 128))}" stroke-width="{DET / 0.9:.2f}"/>'
+             f'<path d="M-10,-26 C-12,-40 -6,-52 0,-60 C6,-52 12,-40 10,-26Z" fill="{hx(paint)}" '
+             f'stroke="{hx(dark(paint))}" stroke-width="{DET / 0.9:.2f}" stroke-linejoin="round"/>'
+             f'<path d="M-4,-30 C-5,-40 -2,-48 0,-52" fill="none" stroke="#FFFFFF" stroke-width="2.5" stroke-linecap="round" opacity="0.6"/>'
+             f'<circle cx="0" cy="34" r="3" fill="{hx(SOIL_D)}"/>'
+             f'</g>')
+    stars = (star(72, 58, 15, GOLD, GOLD_D, DET) + star(186, 46, 11, GOLD, GOLD_D, DET) + star(116, 30, 8, (255, 224, 120), GOLD_D, 3) +
+             sparkle(150, 70, 7, WHITE) + sparkle(56, 118, 7, GOLD) + sparkle(210, 92, 6, PINK) + sparkle(96, 84, 5, WHITE))
+    drops = (f'<circle cx="92" cy="162" r="5" fill="{hx(LEVELS[1][0])}"/><circle cx="108" cy="168" r="3.5" fill="{hx(PINK)}"/>'
+             f'<circle cx="150" cy="166" r="4" fill="{hx(LEVELS[3][0])}"/>')
+    return svg(260, 200, bg + arcs + stars + drops + brush, defs)
+
+
+# ---------------------------------------------------------------- backgrounds
+def cloud(x, y, s, op=0.92):
+    parts = [(0, 0, 34), (34, -14, 30), (66, 0, 26), (-30, 8, 22), (92, 10, 18)]
+    c = ''.join(f'<circle cx="{cx}" cy="{cy}" r="{r}"/>' for cx, cy, r in parts)
+    return (f'<g transform="translate({x},{y}) scale({s})" opacity="{op}">'
+            f'<g fill="#E9DDF2" transform="translate(0,6)">{c}<rect x="-30" y="0" width="122" height="30" rx="15"/></g>'
+            f'<g fill="#FFFFFF">{c}<rect x="-30" y="0" width="122" height="30" rx="15"/></g></g>')
+
+
+def fondo_main():
+    defs = (vgrad('sky', [(0, (150, 172, 226)), (0.3, (196, 186, 232)), (0.55, (246, 210, 214)),
+                          (0.72, (255, 228, 190)), (1, (255, 242, 204))]) +
+            rgrad('sun', [(0, (255, 252, 228), 1), (0.25, (255, 240, 190), 0.85), (1, (255, 226, 170), 0)],
+                  512, 600, 520, user=True) +
+            rgrad('ray', [(0, WHITE, 0.4), (0.55, WHITE, 0.12), (1, WHITE, 0.02)], 512, 600, 700, user=True) +
+            vgrad('h1', [(0, (206, 224, 170)), (1, (180, 210, 140))]) +
+            vgrad('h2', [(0, (174, 214, 120)), (1, (142, 192, 92))]) +
+            vgrad('h3', [(0, (146, 200, 96)), (1, (112, 170, 70))]) +
+            vgrad('h4', [(0, (124, 186, 78)), (1, (96, 156, 60))]))
+    rays = ''
+    for i in range(-7, 8):
+        a = math.radians(-90 + i * 12.5)
+        w = math.radians(3.2)
+        L = 900
+        x1, y1 = 512 + L * math.cos(a - w), 600 + L * math.sin(a - w)
+        x2, y2 = 512 + L * math.cos(a + w), 600 + L * math.sin(a + w)
+        rays += f'<path d="M512,600 L{x1:.0f},{y1:.0f} L{x2:.0f},{y2:.0f}Z"/>'
+    body = [f'<rect width="1024" height="768" fill="url(#sky)"/>',
+            f'<g fill="url(#ray)">{rays}</g>',
+            f'<rect width="1024" height="768" fill="url(#sun)"/>',
+            cloud(96, 118, 1.15), cloud(858, 84, 0.95), cloud(28, 330, 0.7, 0.85), cloud(930, 298, 0.75, 0.85),
+            sparkle(250, 60, 9, WHITE, 0.9), sparkle(790, 240, 7, WHITE, 0.8), sparkle(150, 250, 6, WHITE, 0.8),
+            sparkle(960, 200, 6, WHITE, 0.8), sparkle(60, 40, 5, WHITE, 0.7)]
+    # far hill with a little chapel
+    body.append('<path d="M0,548 C130,500 280,512 400,540 C520,566 640,560 720,534 C820,500 940,500 1024,520 L1024,768 L0,768Z" fill="url(#h1)"/>')
+    chapel = ('<g transform="translate(880,486)">'
+              '<rect x="-18" y="0" width="36" height="28" fill="#FFFFFF" stroke="#B9A6C8" stroke-width="2.5"/>'
+              '<path d="M-24,2 L0,-16 L24,2Z" fill="#C98B9B" stroke="#A66A7C" stroke-width="2.5" stroke-linejoin="round"/>'
+              '<rect x="-6" y="-34" width="12" height="20" fill="#FFFFFF" stroke="#B9A6C8" stroke-width="2.5"/>'
+              '<path d="M-9,-33 L0,-42 L9,-33Z" fill="#C98B9B" stroke="#A66A7C" stroke-width="2.5" stroke-linejoin="round"/>'
+              '<path d="M0,-43 V-56 M-5,-51 H5" stroke="#E0A93A" stroke-width="3" stroke-linecap="round"/>'
+              '<path d="M-4,28 V18 A4,4 0 0 1 4,18 V28Z" fill="#C9A0D6"/>'
+              '<circle cx="0" cy="-25" r="3" fill="#FFE08A"/></g>')
+    body.append(chapel)
+    # little round trees on the far hill
+    for x, y, s in [(150, 512, 1.0), (182, 518, 0.8), (640, 548, 0.85)]:
+        body.append(f'<g transform="translate({x},{y}) scale({s})"><rect x="-3" y="-4" width="6" height="16" rx="3" fill="#A27A5A"/>'
+                    f'<circle cx="0" cy="-14" r="15" fill="#8CBF62"/><circle cx="-5" cy="-19" r="6" fill="#A9D47E"/></g>')
+    body.append('<path d="M0,612 C160,566 330,584 500,616 C660,646 820,590 1024,594 L1024,768 L0,768Z" fill="url(#h2)"/>')
+    body.append('<path d="M0,690 C180,650 370,668 560,696 C760,724 900,664 1024,668 L1024,768 L0,768Z" fill="url(#h3)"/>')
+    body.append('<path d="M0,748 C220,720 420,730 620,752 C800,770 920,734 1024,738 L1024,768 L0,768Z" fill="url(#h4)"/>')
+    # flowers scattered on the hills
+    fl = ''
+    import random
+    rnd = random.Random(7)
+    cols = [(255, 255, 255), (255, 214, 110), (244, 160, 196), (200, 170, 230)]
+    spots = [(60, 660), (120, 680), (230, 648), (300, 690), (410, 640), (700, 640), (790, 690), (860, 626),
+             (930, 660), (990, 640), (40, 740), (160, 730), (350, 720), (480, 728), (600, 740), (760, 742),
+             (880, 718), (980, 716), (540, 672), (650, 700)]
+    for x, y in spots:
+        col = rnd.choice(cols)
+        r = rnd.uniform(3.2, 5)
+        fl += ''.join(f'<circle cx="{x + r * math.cos(math.radians(a)):.1f}" cy="{y + r * math.sin(math.radians(a)):.1f}" r="{r * 0.75:.1f}" fill="{hx(col)}"/>'
+                      for a in range(0, 360, 72))
+        fl += f'<circle cx="{x}" cy="{y}" r="{r * 0.6:.1f}" fill="#FFC93C"/>'
+    body.append(fl)
+    # a small dove gliding on the right
+    dove = ('<g transform="translate(944,404) scale(1.15)" stroke="#C2B0D3" stroke-width="2.5" stroke-linejoin="round">'
+            '<path d="M-22,4 L-36,-4 C-37,4 -34,11 -27,13Z" fill="#F4EEF8"/>'
+            '<path d="M-24,6 C-16,-4 4,-6 14,-2 C17,-10 29,-11 32,-3 C33,1 30,4 26,5 C20,14 -4,17 -24,6Z" fill="#FFFFFF"/>'
+            '<path d="M-6,0 C-16,-14 -10,-30 6,-34 C3,-24 10,-13 11,-2Z" fill="#FFFFFF"/>'
+            '<path d="M32,-5 L38,-2 L31,0Z" fill="#F2B04A" stroke="none"/>'
+            '<circle cx="26" cy="-4" r="1.6" fill="#6B5A78" stroke="none"/></g>')
+    body.append(dove)
+    return svg(1024, 768, '\n'.join(body), defs, shadow=False)
+
+
+def fondo_seccion():
+    c = (236, 231, 242)
+    c2 = (243, 237, 226)
+    import random
+    rnd = random.Random(3)
+    items = []
+    # a loose, hand-scattered feel: jittered grid of small motifs in one 256 px tile
+    for gy in range(4):
+        for gx in range(4):
+            x = gx * 64 + 32 + rnd.uniform(-14, 14)
+            y = gy * 64 + 32 + rnd.uniform(-14, 14)
+            kind = (gx + 2 * gy + rnd.randint(0, 2)) % 5
+            col = c if (gx + gy) % 2 == 0 else c2
+            if kind == 0:
+                items.append(f'<polygon points="{star_pts(x, y, rnd.uniform(7, 10))}" fill="{hx(col)}" stroke="{hx(col)}" stroke-width="3" stroke-linejoin="round"/>')
+            elif kind == 1:
+                items.append(note(x - 6, y + 10, rnd.uniform(0.45, 0.6), col))
+            elif kind == 2:
+                items.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.uniform(2.5, 4):.1f}" fill="{hx(col)}"/>')
+            elif kind == 3:
+                items.append(sparkle(round(x, 1), round(y, 1), rnd.uniform(5, 7), col))
+            else:
+                items.append(note(x - 12, y + 10, 0.45, col, double=True))
+    tile = ''.join(items)
+    defs = (vgrad('bg', [(0, (254, 252, 250)), (1, (246, 243, 240))]) +
+            f'<pattern id="pt" width="256" height="256" patternUnits="userSpaceOnUse" patternTransform="rotate(-8)">{tile}</pattern>\n' +
+            rgrad('glow', [(0, WHITE, 0.9), (1, WHITE, 0)], 512, 260, 520, user=True))
+    body = ('<rect width="1024" height="768" fill="url(#bg)"/>'
+            '<rect width="1024" height="768" fill="url(#pt)"/>'
+            '<rect width="1024" height="768" fill="url(#glow)"/>')
+    return svg(1024, 768, body, defs, shadow=False)
+
+
+# ---------------------------------------------------------------- title 640x200
+def titulo():
+    defs = (vgrad('tg', [(0, (255, 214, 84)), (0.5, (250, 160, 40)), (1, (236, 98, 86))]) +
+            '<filter id="ts" x="-10%" y="-20%" width="120%" height="150%" color-interpolation-filters="sRGB">'
+            '<feGaussianBlur in="SourceAlpha" stdDeviation="4"/><feOffset dy="5" result="b"/>'
+            '<feFlood flood-color="#3A2458" flood-opacity="0.35"/><feComposite in2="b" operator="in"/>'
+            '<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>\n' +
+            rgrad('sg', [(0, (255, 250, 220), 1), (1, (255, 240, 170), 0)]))
+    t = 'x="318" y="140" font-family="Andika" font-weight="bold" font-size="108" text-anchor="middle" letter-spacing="1"'
+    body = (f'<g filter="url(#ts)"><text {t} fill="#FFFFFF" stroke="#7A4F96" stroke-width="22" stroke-linejoin="round">Cantaluz</text></g>'
+            f'<text {t} fill="#FFFFFF" stroke="#FFFFFF" stroke-width="12" stroke-linejoin="round">Cantaluz</text>'
+            f'<text {t} fill="url(#tg)">Cantaluz</text>'
+            # shine on the letters
+            f'<circle cx="596" cy="46" r="40" fill="url(#sg)"/>'
+            + star(596, 46, 24, GOLD, GOLD_D, DET)
+            + sparkle(562, 20, 8, WHITE) + sparkle(626, 84, 6, WHITE) + sparkle(70, 34, 7, WHITE) +
+            note(36, 104, 1.35, (150, 112, 200), (255, 255, 255), halo=True) +
+            note(22, 178, 1.0, (240, 120, 110), (255, 255, 255), double=True, halo=True) +
+            note(598, 166, 1.25, (110, 154, 206), (255, 255, 255), halo=True))
+    return svg(640, 200, body, defs, shadow=False)
+
+
+def main():
+    write('fondo_main', fondo_main())
+    write('fondo_seccion', fondo_seccion())
+    write('titulo', titulo())
+    for lv in (1, 2, 3):
+        write(f'btn_nivel_{lv}', badge(lv, 200, True))
+        write(f'nivel_{lv}', badge(lv, 160, False))
+        write(f'karaoke_{lv}', tile_karaoke(lv))
+        write(f'videos_{lv}', tile_videos(lv))
+        write(f'cuentos_{lv}', tile_cuentos(lv))
+        write(f'oraciones_{lv}', tile_oraciones(lv))
+        write(f'imagenes_{lv}', tile_imagenes(lv))
+    write('btn_libros', btn_libros())
+    write('btn_editorial', btn_editorial())
+    write('btn_info', btn_info())
+    write('btn_cerrar', btn_cerrar())
+    write('btn_atras', btn_atras())
+    write('panel', panel())
+    write('barra', barra())
+    write('blanco', blanco())
+    write('sombra', sombra())
+    write('proximamente', proximamente())
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,34 @@
+#pragma once
+// Base of every screen controller. Its start-up finds the screen's fade overlay (the object
+// "FadeScene") and reads the current level's colour scheme; derived controllers call
+// SceneController::start() first in their own start.
+
+#include "core/ColorScheme.h"
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+namespace cz {
+
+class FadeScript;
+
+class SceneController : public Component {
+public:
+    void start() override;
+    void setColorScheme();
+
+    static void describe(Describer<SceneController>&) {}
+    template <typename T>
+    static void describeBase(Describer<T>&) {}
+
+protected:
+    FadeScript* fadeController = nullptr;
+    bool blockedButtons = false;
+    ColorScheme colorScheme;
+};
+
+/// The first object named `name` in the loaded screen, in tree order, or null.
+GameObject* findInScene(const std::string& name);
+/// The FadeScript of the screen's "FadeScene" object, or null (logged).
+FadeScript* findFadeController();
+
+}  // namespace cz

@@ -1,0 +1,25 @@
+#pragma once
+// Settings of the app. The constants here are the defaults; command-line flags override them
+// for development and tests. Nothing is written to disk.
+
+#include <string>
+
+namespace cz {
+
+struct Settings {
+    // Web pages opened in the system browser.
+    std::string booksUrl = "https://www.example.org/public/media/downloads/catalogo-cantaluz.pdf";
+    std::string publisherUrlEs = "https://www.example.org/";
+    std::string publisherUrlCat = "https://cat.example.org/";
+    std::string privacyUrl = "https://legal.example.org/derechos/datos.html";
+    // Content server of the videos and the site that tells whether the internet is reachable.
+    std::string contentServer = "https://media.example.org/cantaluz/";
+    std::string connectivityUrl = "https://www.example.org/";
+    // CA bundle for HTTPS; empty: the system's.
+    std::string caFile;
+
+    /// The settings in force (main sets them from the flags before the first screen).
+    static Settings& current();
+};
+
+}  // namespace cz

@@ -1,0 +1,56 @@
+#include "Assets.h"
+
+#include "Log.h"
+
+namespace cz {
+
+Assets::Assets(AssetSource& source, Renderer* renderer, AudioDevice* audio)
+    : source_(source), renderer_(renderer), audio_(audio) {}
+
+Assets::~Assets() {
+    if (!renderer_) return;
+    for (auto& [name, frame] : sprites_)
+        if (frame && frame->texture) renderer_->freeTexture(frame->texture);
+}
+
+std::optional<Bytes> Assets::read(const std::string& path, std::initializer_list<const char*> extensions) {
+    for (const char* ext : extensions) {
+        if (auto bytes = source_.read(path + ext)) return bytes;
+    }
+    return std::nullopt;
+}
+
+const SpriteFrame* Assets::sprite(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto it = sprites_.find(name);
+    if (it != sprites_.end()) return it->second ? &*it->second : nullptr;
+
+    std::optional<SpriteFrame> frame;
+    if (auto bytes = read("Sprites/" + name, {".png"})) {
+        SpriteFrame f;
+        f.texture = renderer_ ? renderer_->loadTexture(*bytes, f.pixelWidth, f.pixelHeight) : 0;
+        if (f.texture) {
+            f.size = {f.pixelWidth / kSpriteDensity, f.pixelHeight / kSpriteDensity};
+            frame = f;
+        } else if (renderer_) {
+            Log::info("La imagen \"" + name + "\" no se puede leer (Sprites/" + name + ".png); se deja vacía.");
+        }
+    } else {
+        Log::info("Falta la imagen \"" + name + "\" (Sprites/" + name + ".png); se deja vacía.");
+    }
+    auto [pos, inserted] = sprites_.emplace(name, frame);
+    return pos->second ? &*pos->second : nullptr;
+}
+
+ClipId Assets::clip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second;
+    ClipId id = 0;
+    if (audio_) {
+        if (auto bytes = read(path, {".ogg", ".wav"})) id = audio_->loadClip(*bytes);
+    }
+    clips_[path] = id;
+    return id;
+}
+
+}  // namespace cz

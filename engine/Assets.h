@@ -1,0 +1,48 @@
+#pragma once
+// Packaged assets: sprites of the sprite collection by name, audio clips and screen files by
+// packaged path ("Folder/name"). Everything is loaded on first use and kept. A missing or broken
+// asset gives no picture or no clip, never a failure.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "Devices.h"
+
+namespace cz {
+
+/// A picture of the sprite collection.
+struct SpriteFrame {
+    TextureId texture = 0;
+    int pixelWidth = 0, pixelHeight = 0;
+    Vec2 size;  // design pixels
+};
+
+class Assets {
+public:
+    Assets(AssetSource& source, Renderer* renderer, AudioDevice* audio);
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    /// Sprite pictures are drawn at this many pixels per design pixel.
+    static constexpr float kSpriteDensity = 2;
+
+    /// The sprite named `name` ("Sprites/<name>.png"), or null (logged once per name).
+    const SpriteFrame* sprite(const std::string& name);
+    /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0.
+    ClipId clip(const std::string& path);
+    /// The raw bytes of a packaged path with one of the given extensions.
+    std::optional<Bytes> read(const std::string& path, std::initializer_list<const char*> extensions);
+    /// The raw bytes of an exact relative path.
+    std::optional<Bytes> readExact(const std::string& relativePath) { return source_.read(relativePath); }
+
+private:
+    AssetSource& source_;
+    Renderer* renderer_;
+    AudioDevice* audio_;
+    std::map<std::string, std::optional<SpriteFrame>> sprites_;
+    std::map<std::string, ClipId> clips_;
+};
+
+}  // namespace cz

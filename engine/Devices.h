@@ -1,0 +1,116 @@
+#pragma once
+// The devices the engine drives. The platform layer implements them on SDL2, SDL_mixer,
+// SDL_image, SDL_ttf and the system browser; tests and headless runs use virtual ones.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Math.h"
+
+namespace cz {
+
+using Bytes = std::vector<uint8_t>;
+
+// ---- Renderer ------------------------------------------------------------------------------------
+
+using TextureId = int;  // 0: no texture
+
+struct TextStyle {
+    float size = 24;  // design pixels
+    bool bold = false;
+    bool operator==(const TextStyle&) const = default;
+};
+
+/// A texture made from a line of text: white glyphs on transparent, tinted when drawn.
+struct TextTexture {
+    TextureId id = 0;
+    Vec2 size;  // design pixels
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Decodes an encoded picture (PNG) into a texture; 0 when it cannot. Writes its pixel size.
+    virtual TextureId loadTexture(const Bytes& encoded, int& width, int& height) = 0;
+    /// The size of a line of text in design pixels.
+    virtual Vec2 measureText(const std::string& utf8, const TextStyle& style) = 0;
+    /// A texture with a line of text, 0 when it cannot be made.
+    virtual TextTexture renderText(const std::string& utf8, const TextStyle& style) = 0;
+    virtual void freeTexture(TextureId id) = 0;
+
+    /// Starts a frame of the design view, cleared to `clear`.
+    virtual void beginFrame(Color clear) = 0;
+    /// Draws the part `src` (texture pixels) of a texture as a rectangle of `size` design pixels
+    /// centred on `centre` (world), rotated by `rotation` degrees counter-clockwise, tinted.
+    virtual void drawTexture(TextureId id, const Rect& src, Vec2 centre, Vec2 size, float rotation, Color tint) = 0;
+    /// A filled rectangle (world), for underlines and flat fills.
+    virtual void fillRect(const Rect& rect, Color color) = 0;
+    /// Clips the following drawing to `rect` (world), until popClip.
+    virtual void pushClip(const Rect& rect) = 0;
+    virtual void popClip() = 0;
+    /// Ends the frame and shows it.
+    virtual void endFrame() = 0;
+};
+
+// ---- Audio ---------------------------------------------------------------------------------------
+
+using ClipId = int;   // 0: no clip
+using VoiceId = int;  // a player that plays one clip at a time
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    /// Decodes an encoded clip (OGG, WAV); 0 when it cannot.
+    virtual ClipId loadClip(const Bytes& encoded) = 0;
+    /// Clip length in seconds (0 for no clip).
+    virtual double clipLength(ClipId clip) = 0;
+    virtual VoiceId createVoice() = 0;
+    virtual void destroyVoice(VoiceId voice) = 0;
+    /// Plays `clip` on `voice` from `fromSeconds`.
+    virtual void play(VoiceId voice, ClipId clip, double fromSeconds) = 0;
+    virtual void pause(VoiceId voice) = 0;
+    virtual void stop(VoiceId voice) = 0;
+    /// Playback position in seconds.
+    virtual double position(VoiceId voice) = 0;
+    virtual void setPosition(VoiceId voice, double seconds) = 0;
+    virtual bool isPlaying(VoiceId voice) = 0;
+    /// Called once per frame with the frame time (virtual devices advance with it).
+    virtual void advance(double /*frameSeconds*/) {}
+    /// Pauses or resumes all sound while the app is in the background.
+    virtual void setSuspended(bool /*suspended*/) {}
+};
+
+// ---- Browser, files, assets ----------------------------------------------------------------------
+
+class Browser {
+public:
+    virtual ~Browser() = default;
+    /// Opens `url` in the system's web browser.
+    virtual void openUrl(const std::string& url) = 0;
+};
+
+/// Reads packaged assets ("Folder/name.ext", relative to the assets folder).
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    virtual std::optional<Bytes> read(const std::string& relativePath) = 0;
+};
+
+/// The app's persistent data folder.
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+    /// The folder's path (ends without a separator).
+    virtual std::string folder() const = 0;
+    /// `folder()` joined with a file name.
+    virtual std::string join(const std::string& fileName) const = 0;
+    virtual bool exists(const std::string& path) const = 0;
+    /// Deletes a file; false when it could not.
+    virtual bool remove(const std::string& path) = 0;
+    /// Writes a whole buffer to a file, replacing it only once the buffer is safely stored.
+    virtual bool writeAll(const std::string& path, const Bytes& data) = 0;
+};
+
+}  // namespace cz

@@ -1,0 +1,129 @@
+#pragma once
+// The engine: owns the loaded screen, the clock, the sequences, the tweens, the assets and the
+// devices, and runs frames. One engine exists at a time (Engine::current()).
+//
+//   Engine engine(devices);
+//   engine.loadFirstScene("Loading");    // screens are assets/scenes/<Name>.json
+//   while (running) engine.frame(dt);    // or frames driven by a test or the script driver
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Assets.h"
+#include "Clock.h"
+#include "Devices.h"
+#include "GameObject.h"
+#include "Sequence.h"
+#include "Tweens.h"
+
+namespace cz {
+
+struct EngineDevices {
+    AssetSource* assets = nullptr;  // required
+    Renderer* renderer = nullptr;   // null: nothing is drawn
+    AudioDevice* audio = nullptr;   // null: silence
+    Browser* browser = nullptr;     // null: addresses are only logged
+    FileStore* files = nullptr;
+};
+
+enum class PointerPhase { Down, Move, Up };
+
+class Engine {
+public:
+    explicit Engine(EngineDevices devices);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine that exists now, or null.
+    static Engine* current() { return current_; }
+
+    // ---- Screens -----------------------------------------------------------------------------
+    /// Loads the first screen now. Returns an error message naming the file and place, or "".
+    std::string loadFirstScene(const std::string& name);
+    /// Loads a screen at the end of the current frame (now, outside a frame), destroying the
+    /// loaded one with its objects, sequences and tweens; the new one gets onSceneLoaded.
+    void loadScene(const std::string& name);
+    /// Builds a screen file without loading it; returns an error message or "".
+    std::string checkScene(const std::string& name);
+    /// Builds a screen from text, outside the engine's folder (tests); returns an error or "".
+    std::string loadSceneFromText(const std::string& text, const std::string& name, bool asSceneChange);
+    /// Name of the loaded screen.
+    const std::string& sceneName() const { return sceneName_; }
+    /// Root of the loaded screen (its children are the screen's top objects), or null.
+    GameObject* sceneRoot() const { return root_.get(); }
+    /// The object at "A/B/C" from the screen root, or null.
+    GameObject* find(const std::string& path) const;
+    /// Called with the message when a screen cannot be loaded.
+    std::function<void(const std::string&)> onSceneError;
+
+    // ---- Frames ------------------------------------------------------------------------------
+    /// Runs one frame of `frameSeconds`: input, starts, updates, sequences, tweens, deferred
+    /// work, drawing.
+    void frame(double frameSeconds);
+    /// Draws the loaded screen (done by frame; call again to redraw, e.g. for a screenshot).
+    void draw();
+    /// Colour behind everything.
+    Color clearColor{0, 0, 0, 1};
+
+    // ---- Input -------------------------------------------------------------------------------
+    /// Queues a pointer event at a point of the design view (world coordinates); handled at the
+    /// beginning of the next frame. Touch and mouse are the same pointer.
+    void queuePointer(PointerPhase phase, Vec2 position);
+    /// Distance in design pixels after which a press on a scrollable area becomes a drag.
+    static constexpr float kDragThreshold = 10;
+
+    // ---- Services ----------------------------------------------------------------------------
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Tweens& tweens() { return tweens_; }
+    Assets& assets() { return *assets_; }
+    AudioDevice* audio() const { return devices_.audio; }
+    Browser* browser() const { return devices_.browser; }
+    FileStore* files() const { return devices_.files; }
+    Renderer* renderer() const { return devices_.renderer; }
+
+    // ---- For the scene objects -----------------------------------------------------------
+    void queueStart(Component* c);
+    void queueDestroy(GameObject* o);
+    void forget(const GameObject* o);
+    void forget(const Component* c);
+
+private:
+    struct PointerEvent {
+        PointerPhase phase;
+        Vec2 position;
+    };
+    void installScene(std::unique_ptr<GameObject> root, const std::string& name, bool asSceneChange);
+    void destroyTree(std::unique_ptr<GameObject> root);
+    void runPendingStarts();
+    void runUpdates();
+    void runDeferred();
+    void handlePointer(const PointerEvent& e);
+    Component* pointerTargetAt(Vec2 p, Component** dragReceiver);
+    std::string readScene(const std::string& name, std::string& text);
+
+    static Engine* current_;
+    EngineDevices devices_;
+    Clock clock_;
+    Scheduler scheduler_{clock_};
+    Tweens tweens_;
+    std::unique_ptr<Assets> assets_;
+
+    std::unique_ptr<GameObject> root_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool inFrame_ = false;
+    std::vector<Component*> pendingStarts_;
+    std::vector<GameObject*> pendingDestroy_;
+
+    std::vector<PointerEvent> pointerQueue_;
+    Component* pressed_ = nullptr;       // the component that took the press
+    Component* dragReceiver_ = nullptr;  // the scrollable that may take the press over
+    bool dragging_ = false;
+    Vec2 pressAt_, lastPointer_;
+};
+
+}  // namespace cz

@@ -1,0 +1,219 @@
+// Cantaluz: argument parsing, settings, devices, and the engine started on the first screen.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "core/Registration.h"
+#include "core/Settings.h"
+#include "engine/BrowserRecorder.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/Files.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlBrowser.h"
+#include "platform/SdlPlatform.h"
+#include "platform/VirtualAudio.h"
+#include "toolkit/ScriptDriver.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<double> fixedDt;
+    std::string script;
+    std::string dataDir;
+    std::string assetsDir;
+    int width = 1024, height = 768;
+    bool fullscreen = false;
+    bool realAudio = false;
+    bool realBrowser = false;
+};
+
+const char* kUsage =
+    "usage: cantaluz [options]\n"
+    "  --headless              no window on screen, no sound card (virtual audio and browser)\n"
+    "  --fixed-dt SECONDS      advance game time by exactly SECONDS per frame\n"
+    "  --script FILE           follow a script of commands and checks, then exit (0: all held)\n"
+    "  --data-dir DIR          folder for downloaded videos (default: the user's app data folder)\n"
+    "  --assets DIR            packaged assets folder (default: the build's assets)\n"
+    "  --window WxH            window size in pixels (default 1024x768)\n"
+    "  --fullscreen            start full screen\n"
+    "  --content-server URL    base address of the videos\n"
+    "  --connectivity-url URL  address fetched to tell whether the internet is reachable\n"
+    "  --ca-file FILE          CA bundle for HTTPS\n"
+    "  --real-audio            with --headless, play sound on the sound card anyway\n"
+    "  --real-browser          with --headless, open addresses in the system browser anyway\n";
+
+bool parse(int argc, char** argv, Options& o, std::string& error) {
+    cz::Settings& s = cz::Settings::current();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--real-audio") o.realAudio = true;
+        else if (a == "--real-browser") o.realBrowser = true;
+        else if (a == "--fixed-dt") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const double dt = std::strtod(v.c_str(), &end);
+            if (!end || *end || dt <= 0 || dt > 1) {
+                error = "--fixed-dt needs seconds between 0 and 1, not " + v;
+                return false;
+            }
+            o.fixedDt = dt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return false;
+        } else if (a == "--content-server") {
+            if (!value(s.contentServer)) return false;
+        } else if (a == "--connectivity-url") {
+            if (!value(s.connectivityUrl)) return false;
+        } else if (a == "--ca-file") {
+            if (!value(s.caFile)) return false;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+                error = "--window needs WIDTHxHEIGHT, such as 1024x768, not " + v;
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string defaultAssets() {
+#ifdef CANTALUZ_DEFAULT_ASSETS
+    if (SDL_RWops* probe = SDL_RWFromFile(CANTALUZ_DEFAULT_ASSETS "/scenes/Loading.json", "rb")) {
+        SDL_RWclose(probe);
+        return CANTALUZ_DEFAULT_ASSETS;
+    }
+#endif
+    // Installed layout: the assets folder beside the executable.
+    std::string base;
+    if (char* p = SDL_GetBasePath()) {
+        base = p;
+        SDL_free(p);
+    }
+    return base + "assets";
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!parse(argc, argv, o, error)) {
+        std::fprintf(stderr, "cantaluz: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    std::string script;
+    if (!o.script.empty() && !readFile(o.script, script)) {
+        std::fprintf(stderr, "cantaluz: cannot read the script %s\n", o.script.c_str());
+        return 2;
+    }
+    if (o.headless && o.script.empty()) {
+        std::fprintf(stderr, "cantaluz: --headless runs need a --script to follow\n");
+        return 2;
+    }
+
+    cz::RecordingLogSink recorder;  // before anything logs: scripts check the start-up lines
+    cz::SdlLogSink sdlLog;
+    cz::Log::addSink(&sdlLog);
+    cz::registerAppTypes();
+
+    cz::FolderAssetSource assets(o.assetsDir.empty() ? defaultAssets() : o.assetsDir);
+    cz::SdlPlatform platform;
+    cz::WindowOptions window;
+    window.width = o.width;
+    window.height = o.height;
+    window.fullscreen = o.fullscreen;
+    window.headless = o.headless;
+    if (std::string e = platform.open(window, assets); !e.empty()) {
+        std::fprintf(stderr, "cantaluz: cannot open the window: %s\n", e.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<cz::AudioDevice> audio;
+    if (o.headless && !o.realAudio) audio = std::make_unique<cz::VirtualAudio>();
+    else audio = std::make_unique<cz::SdlAudio>();
+    platform.setAudio(audio.get());
+    cz::SdlBrowser systemBrowser;
+    cz::BrowserRecorder browser(o.headless && !o.realBrowser ? nullptr : &systemBrowser);
+    cz::DiskFileStore files(o.dataDir.empty() ? cz::defaultDataFolder() : o.dataDir);
+
+    int status = 0;
+    {
+        cz::Engine engine({&assets, platform.renderer(), audio.get(), &browser, &files});
+        // A broken screen file stops start-up here, naming the file and the place.
+        for (const std::string& name : cz::appSceneNames()) {
+            if (std::string e = engine.checkScene(name); !e.empty()) {
+                std::fprintf(stderr, "cantaluz: cannot start: %s\n", e.c_str());
+                cz::Log::removeSink(&sdlLog);
+                return 2;
+            }
+        }
+        if (std::string e = engine.loadFirstScene(cz::appSceneNames().front()); !e.empty()) {
+            std::fprintf(stderr, "cantaluz: cannot start: %s\n", e.c_str());
+            cz::Log::removeSink(&sdlLog);
+            return 2;
+        }
+        engine.draw();
+
+        if (!o.script.empty()) {
+            cz::ScriptHost host;
+            host.frameSeconds = o.fixedDt.value_or(1.0 / 60);
+            host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
+            host.browser = &browser;
+            host.log = &recorder;
+            cz::ScriptDriver driver(engine, host);
+            status = driver.run(script, o.script);
+        } else {
+            platform.frameSeconds();
+            while (platform.pollEvents(engine)) {
+                const double dt = o.fixedDt.value_or(platform.frameSeconds());
+                if (platform.suspended()) {
+                    SDL_Delay(50);
+                    continue;
+                }
+                engine.frame(dt);
+                SDL_Delay(o.fixedDt ? 0 : 8);  // the software renderer needs no busy loop
+            }
+        }
+    }
+    cz::Log::removeSink(&sdlLog);
+    return status;
+}

@@ -1,0 +1,95 @@
+#include "Files.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
+namespace cz {
+
+namespace {
+
+// Packaged paths are relative and stay inside the assets folder.
+bool isPackagedPath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// SDL_RWops rather than a file stream: on Android the assets live inside the APK.
+std::optional<Bytes> readAll(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return std::nullopt;
+    Bytes data;
+    const Sint64 size = SDL_RWsize(rw);
+    if (size >= 0) {
+        data.resize(size_t(size));
+        const size_t got = data.empty() ? 0 : SDL_RWread(rw, data.data(), 1, data.size());
+        data.resize(got);
+    } else {  // a stream that cannot tell its size
+        uint8_t buffer[16384];
+        while (size_t got = SDL_RWread(rw, buffer, 1, sizeof buffer)) data.insert(data.end(), buffer, buffer + got);
+    }
+    SDL_RWclose(rw);
+    return data;
+}
+
+bool writeAndSync(const std::string& path, const Bytes& data) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = std::fflush(f) == 0 && ok;
+#if defined(__unix__) || defined(__APPLE__)
+    // Without it a power cut after the rename can leave an empty file under the final name.
+    ok = ok && fsync(fileno(f)) == 0;
+#endif
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+std::optional<Bytes> FolderAssetSource::read(const std::string& relativePath) {
+    if (!isPackagedPath(relativePath)) return std::nullopt;
+    return readAll(folder_.empty() ? relativePath : folder_ + "/" + relativePath);
+}
+
+DiskFileStore::DiskFileStore(std::string folder) : folder_(std::move(folder)) {
+    while (folder_.size() > 1 && (folder_.back() == '/' || folder_.back() == '\\')) folder_.pop_back();
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+}
+
+std::string DiskFileStore::join(const std::string& fileName) const { return folder_ + "/" + fileName; }
+
+bool DiskFileStore::exists(const std::string& path) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool DiskFileStore::remove(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::remove(path, ec);
+}
+
+bool DiskFileStore::writeAll(const std::string& path, const Bytes& data) {
+    const std::string temporary = path + ".part";
+    std::error_code ec;
+    if (writeAndSync(temporary, data)) {
+        std::filesystem::rename(temporary, path, ec);
+        if (!ec) return true;
+    }
+    std::filesystem::remove(temporary, ec);
+    return false;
+}
+
+}  // namespace cz

@@ -1,0 +1,329 @@
+#include "SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+
+#include "OggInfo.h"
+#include "engine/Log.h"
+
+namespace cz {
+
+namespace {
+
+// Songs and narrations stream as music (with seek and position); clicks and short effects are
+// decoded whole into chunks, which may overlap on the mixer's channels.
+constexpr double kLongClipSeconds = 5;
+constexpr int kChannels = 16;
+
+struct Clip {
+    Bytes bytes;  // Mix_Music streams from them while it plays
+    double length = 0;
+    Mix_Music* music = nullptr;
+    Mix_Chunk* chunk = nullptr;
+};
+
+struct Voice {
+    ClipId clip = 0;
+    int channel = -1;              // the mixer channel its chunk plays on
+    Mix_Chunk* partial = nullptr;  // the chunk's tail, when it started after the beginning
+    bool paused = false;
+    double anchor = 0;             // position at anchorTicks (and while paused or stopped)
+    Uint64 anchorTicks = 0;
+};
+
+double elapsedSince(Uint64 ticks) { return double(SDL_GetTicks64() - ticks) / 1000.0; }
+
+}  // namespace
+
+struct SdlAudio::Impl {
+    bool open = false;
+    bool sdlAudioStarted = false;
+    int frequency = 44100, outputChannels = 2;
+    Uint16 format = MIX_DEFAULT_FORMAT;
+    std::map<ClipId, std::unique_ptr<Clip>> clips;
+    std::map<VoiceId, Voice> voices;
+    std::map<int, VoiceId> channelOwners;
+    VoiceId musicVoice = 0;  // the voice the one music stream belongs to
+    bool suspended = false;
+    ClipId nextClip = 1;
+    VoiceId nextVoice = 1;
+
+    Clip* clip(ClipId id) {
+        auto it = clips.find(id);
+        return it == clips.end() ? nullptr : it->second.get();
+    }
+
+    double lengthOf(const Voice& v) {
+        const Clip* c = clip(v.clip);
+        return c ? c->length : 0;
+    }
+
+    bool ownsMusic(VoiceId id) const { return id != 0 && musicVoice == id; }
+    bool ownsChannel(VoiceId id, const Voice& v) const {
+        auto it = channelOwners.find(v.channel);
+        return v.channel >= 0 && it != channelOwners.end() && it->second == id;
+    }
+
+    void releaseChannel(VoiceId id, Voice& v) {
+        if (ownsChannel(id, v)) channelOwners.erase(v.channel);
+        v.channel = -1;
+        if (v.partial) Mix_FreeChunk(v.partial);
+        v.partial = nullptr;
+    }
+
+    /// Notices a clip that played to its end: the voice then rests at the clip's length.
+    void settle(VoiceId id, Voice& v) {
+        if (v.paused || suspended) return;
+        if (ownsMusic(id) && !Mix_PlayingMusic()) {
+            musicVoice = 0;
+            v.anchor = lengthOf(v);
+        } else if (v.channel >= 0 && (!ownsChannel(id, v) || !Mix_Playing(v.channel))) {
+            releaseChannel(id, v);
+            v.anchor = lengthOf(v);
+        }
+    }
+
+    double position(VoiceId id, Voice& v) {
+        settle(id, v);
+        const bool sounding = ownsMusic(id) || v.channel >= 0;
+        if (!sounding || v.paused || suspended) return v.anchor;
+        double p = -1;
+        if (ownsMusic(id)) p = Mix_GetMusicPosition(clip(v.clip)->music);
+        // Chunks (and music whose decoder cannot tell) count the time since they started.
+        if (p < 0) p = v.anchor + elapsedSince(v.anchorTicks);
+        return std::clamp(p, 0.0, lengthOf(v));
+    }
+
+    /// Stops whatever the voice plays, keeping its position.
+    void silence(VoiceId id, Voice& v) {
+        v.anchor = position(id, v);
+        if (ownsMusic(id)) {
+            Mix_HaltMusic();
+            musicVoice = 0;
+        }
+        if (ownsChannel(id, v)) Mix_HaltChannel(v.channel);
+        releaseChannel(id, v);
+        v.paused = false;
+    }
+
+    void playMusic(VoiceId id, Voice& v, Clip& c, double from) {
+        if (musicVoice != 0 && musicVoice != id) silence(musicVoice, voices[musicVoice]);
+        // One loop: the clip plays once.
+        if (Mix_FadeInMusicPos(c.music, 1, 0, from) != 0) return;
+        musicVoice = id;
+        if (suspended) Mix_PauseMusic();
+        v.anchor = from;
+        v.anchorTicks = SDL_GetTicks64();
+    }
+
+    void playChunk(VoiceId id, Voice& v, Clip& c, double from) {
+        Mix_Chunk* chunk = c.chunk;
+        if (from > 0) {
+            // A chunk plays from its first byte: start on a view of its tail, whole frames only.
+            const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels;
+            const Uint32 offset = Uint32(from * frequency) * Uint32(frameBytes);
+            if (offset >= c.chunk->alen) return;
+            chunk = v.partial = Mix_QuickLoad_RAW(c.chunk->abuf + offset, c.chunk->alen - offset);
+            if (!chunk) return;
+        }
+        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel < 0) {  // every channel is busy: this sound is skipped
+            releaseChannel(id, v);
+            return;
+        }
+        // A free channel's last owner finished its sound.
+        auto previous = channelOwners.find(channel);
+        if (previous != channelOwners.end() && previous->second != id) {
+            Voice& old = voices[previous->second];
+            old.anchor = lengthOf(old);
+            releaseChannel(previous->second, old);
+        }
+        channelOwners[channel] = id;
+        v.channel = channel;
+        if (suspended) Mix_Pause(channel);
+        v.anchor = from;
+        v.anchorTicks = SDL_GetTicks64();
+    }
+
+    Clip* decode(const Bytes& encoded) {
+        auto c = std::make_unique<Clip>();
+        c->bytes = encoded;
+        const std::optional<double> header = audioLengthSeconds(encoded);
+        if (!header || *header > kLongClipSeconds) {
+            c->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
+            if (!c->music) return nullptr;
+            const double duration = Mix_MusicDuration(c->music);
+            c->length = duration > 0 ? duration : header.value_or(0);
+            if (c->length > kLongClipSeconds) return keep(std::move(c));
+            Mix_FreeMusic(c->music);  // its header did not tell: it is short after all
+            c->music = nullptr;
+        }
+        c->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
+        if (!c->chunk) return nullptr;
+        const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels;
+        c->length = double(c->chunk->alen) / (double(frameBytes) * frequency);
+        c->bytes = Bytes{};  // decoded whole
+        return keep(std::move(c));
+    }
+
+    Clip* keep(std::unique_ptr<Clip> c) {
+        Clip* raw = c.get();
+        clips[nextClip++] = std::move(c);
+        return raw;
+    }
+};
+
+SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
+    Impl& d = *impl_;
+    Mix_Init(MIX_INIT_OGG);
+    d.sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (!d.open) {
+        // No sound card (a server, a container): SDL's dummy driver keeps music positions
+        // moving in real time, so the app behaves the same, silently. Override: a driver named
+        // in the environment is the one that just failed.
+        if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        d.sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        Log::info("No hay dispositivo de sonido; la app sigue sin sonido.");
+    }
+    if (!d.open) return;
+    Mix_AllocateChannels(kChannels);
+    Mix_QuerySpec(&d.frequency, &d.format, &d.outputChannels);
+}
+
+SdlAudio::~SdlAudio() {
+    Impl& d = *impl_;
+    if (d.open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
+    for (auto& [id, v] : d.voices)
+        if (v.partial) Mix_FreeChunk(v.partial);
+    for (auto& [id, c] : d.clips) {
+        if (c->music) Mix_FreeMusic(c->music);
+        if (c->chunk) Mix_FreeChunk(c->chunk);
+    }
+    if (d.open) Mix_CloseAudio();
+    Mix_Quit();
+    if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+ClipId SdlAudio::loadClip(const Bytes& encoded) {
+    if (!impl_->open || encoded.empty()) return 0;
+    const ClipId id = impl_->nextClip;
+    return impl_->decode(encoded) ? id : 0;
+}
+
+double SdlAudio::clipLength(ClipId clip) {
+    const Clip* c = impl_->clip(clip);
+    return c ? c->length : 0;
+}
+
+VoiceId SdlAudio::createVoice() {
+    const VoiceId id = impl_->nextVoice++;
+    impl_->voices[id] = Voice{};
+    return id;
+}
+
+void SdlAudio::destroyVoice(VoiceId voice) {
+    auto it = impl_->voices.find(voice);
+    if (it == impl_->voices.end()) return;
+    impl_->silence(voice, it->second);
+    impl_->voices.erase(it);
+}
+
+void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
+    Impl& d = *impl_;
+    auto it = d.voices.find(voice);
+    if (it == d.voices.end()) return;
+    Voice& v = it->second;
+    d.silence(voice, v);
+    Clip* c = d.clip(clip);
+    v.clip = c ? clip : 0;
+    v.anchor = 0;
+    if (!c) return;
+    const double from = std::clamp(fromSeconds, 0.0, c->length);
+    v.anchor = from;
+    if (from >= c->length) return;  // already at the end: nothing left to hear
+    if (c->music)
+        d.playMusic(voice, v, *c, from);
+    else
+        d.playChunk(voice, v, *c, from);
+}
+
+void SdlAudio::pause(VoiceId voice) {
+    Impl& d = *impl_;
+    auto it = d.voices.find(voice);
+    if (it == d.voices.end() || !isPlaying(voice)) return;
+    Voice& v = it->second;
+    v.anchor = d.position(voice, v);
+    v.paused = true;
+    if (d.ownsMusic(voice)) Mix_PauseMusic();
+    if (v.channel >= 0) Mix_Pause(v.channel);
+}
+
+void SdlAudio::stop(VoiceId voice) {
+    auto it = impl_->voices.find(voice);
+    if (it == impl_->voices.end()) return;
+    impl_->silence(voice, it->second);
+    it->second.anchor = 0;
+}
+
+double SdlAudio::position(VoiceId voice) {
+    auto it = impl_->voices.find(voice);
+    return it == impl_->voices.end() ? 0 : impl_->position(voice, it->second);
+}
+
+void SdlAudio::setPosition(VoiceId voice, double seconds) {
+    Impl& d = *impl_;
+    auto it = d.voices.find(voice);
+    if (it == d.voices.end()) return;
+    Voice& v = it->second;
+    const double to = std::clamp(seconds, 0.0, d.lengthOf(v));
+    if (!isPlaying(voice)) {  // paused or stopped: the next play starts from here
+        v.anchor = to;
+        return;
+    }
+    if (d.ownsMusic(voice) && Mix_SetMusicPosition(to) == 0) {
+        v.anchor = to;
+        v.anchorTicks = SDL_GetTicks64();
+        return;
+    }
+    play(voice, v.clip, to);
+}
+
+bool SdlAudio::isPlaying(VoiceId voice) {
+    Impl& d = *impl_;
+    auto it = d.voices.find(voice);
+    if (it == d.voices.end()) return false;
+    Voice& v = it->second;
+    d.settle(voice, v);
+    return !v.paused && (d.ownsMusic(voice) || v.channel >= 0);
+}
+
+void SdlAudio::setSuspended(bool suspended) {
+    Impl& d = *impl_;
+    if (!d.open || suspended == d.suspended) return;
+    if (suspended) {
+        for (auto& [id, v] : d.voices) v.anchor = d.position(id, v);
+        d.suspended = true;
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+        return;
+    }
+    d.suspended = false;
+    // Only what the app itself had not paused comes back.
+    for (auto& [id, v] : d.voices) {
+        if (v.paused) continue;
+        v.anchorTicks = SDL_GetTicks64();
+        if (v.channel >= 0) Mix_Resume(v.channel);
+        if (d.ownsMusic(id)) Mix_ResumeMusic();
+    }
+}
+
+}  // namespace cz

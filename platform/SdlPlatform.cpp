@@ -1,0 +1,232 @@
+#include "SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_opengl.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "SdlRenderer.h"
+#include "engine/Engine.h"
+
+namespace cz {
+
+namespace {
+
+constexpr const char* kRegularFont = "Fonts/Andika-Regular.ttf";
+constexpr const char* kBoldFont = "Fonts/Andika-Bold.ttf";
+constexpr double kMaxFrameSeconds = 0.1;
+
+bool envIsOne(const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && std::strcmp(v, "1") == 0;
+}
+
+// True when the renderer draws through an OpenGL that the CPU emulates (Mesa's llvmpipe,
+// softpipe or swrast): then every copy goes through a software rasterizer built for 3D.
+bool drawsOnEmulatedGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    if (!name) return false;
+    for (const char* emulated : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, emulated)) return true;
+    return false;
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
+    // Blit the window's pixels directly instead of uploading them through yet another renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+// The cheapest renderer that draws well. A real GPU draws the view for almost nothing, so use
+// it when there is one. SDL's software renderer makes plain 2D copies faster than an emulated
+// OpenGL (llvmpipe and the like, as on machines without a graphics driver), so use it then, and
+// always without a screen: headless runs, the offscreen or dummy video drivers, or when
+// CANTALUZ_SOFTWARE_RENDERER=1 asks for it.
+SDL_Renderer* createRenderer(SDL_Window* window, bool headless) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool screenless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (headless || screenless || envIsOne("CANTALUZ_SOFTWARE_RENDERER")) return createSoftwareRenderer(window);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer && drawsOnEmulatedGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    return renderer ? renderer : createSoftwareRenderer(window);
+}
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    bool videoStarted = false, imageStarted = false, textStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    Uint64 lastCounter = SDL_GetPerformanceCounter();
+    bool pressed = false;  // a press inside the view is held
+    Vec2 lastPointer;
+
+    ~Impl() {
+        renderer.reset();  // its textures and fonts go before the SDL renderer and SDL_ttf
+        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (window) SDL_DestroyWindow(window);
+        if (textStarted) TTF_Quit();
+        if (imageStarted) IMG_Quit();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+
+SdlPlatform::~SdlPlatform() = default;
+
+std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets) {
+    Impl& d = *impl_;
+    if (d.window) return "La ventana ya está abierta.";
+    std::optional<Bytes> regular = assets.read(kRegularFont), bold = assets.read(kBoldFont);
+    for (auto [font, name] : {std::pair{&regular, kRegularFont}, std::pair{&bold, kBoldFont}})
+        if (!*font)
+            return std::string("Falta la fuente ") + name +
+                   " en la carpeta de recursos: copia ahí el archivo (paquete fonts-sil-andika).";
+
+    if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A touch also arrives as the mouse SDL makes from it; a mouse must not also arrive as a
+    // touch. Handling only mouse events then gives exactly one press per tap.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return std::string("No se pudo iniciar el vídeo de SDL: ") + SDL_GetError();
+    d.videoStarted = true;
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) return std::string("No se pudo iniciar SDL_image (PNG): ") + IMG_GetError();
+    d.imageStarted = true;
+    if (TTF_Init() != 0) return std::string("No se pudo iniciar SDL_ttf: ") + TTF_GetError();
+    d.textStarted = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Headless screenshots must have exactly the requested size.
+    if (options.fullscreen && !options.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+    if (!d.window) return std::string("No se pudo abrir la ventana: ") + SDL_GetError();
+    d.sdlRenderer = createRenderer(d.window, options.headless);
+    if (!d.sdlRenderer) return std::string("No se pudo crear el dibujante de la ventana: ") + SDL_GetError();
+    d.renderer = std::make_unique<SdlRenderer>(d.window, d.sdlRenderer, std::move(*regular), std::move(*bold));
+    d.lastCounter = SDL_GetPerformanceCounter();
+    return "";
+}
+
+Renderer* SdlPlatform::renderer() { return impl_->renderer.get(); }
+
+bool SdlPlatform::pollEvents(Engine& engine) {
+    Impl& d = *impl_;
+    bool running = true;
+    // The lifecycle events are read here, on the frame's thread, so that nothing races with the
+    // frame. iOS wants WILLENTERBACKGROUND handled before the event returns (an SDL event watch):
+    // move it there when the app ships on iOS.
+    auto setSuspended = [&](bool suspended) {
+        if (suspended_ == suspended) return;
+        suspended_ = suspended;
+        if (audio_) audio_->setSuspended(suspended);
+        if (suspended && d.pressed) {  // the finger that held a button is gone
+            engine.queuePointer(PointerPhase::Up, d.lastPointer);
+            d.pressed = false;
+        }
+        if (!suspended && d.renderer) d.renderer->invalidate();
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                running = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                setSuspended(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setSuspended(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (d.renderer && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                   e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+                    d.renderer->invalidate();
+                break;
+            case SDL_RENDER_TARGETS_RESET:  // Direct3D and Android lose target textures' content
+            case SDL_RENDER_DEVICE_RESET:
+                if (d.renderer) d.renderer->invalidate();
+                break;
+            case SDL_KEYDOWN:
+                // Android's back button, and Escape on a desktop, leave the app.
+                if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+                    running = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN: {
+                Vec2 p;
+                // A press in the letterbox bars touches nothing.
+                if (e.button.button != SDL_BUTTON_LEFT || !d.renderer || !d.renderer->windowToDesign(float(e.button.x), float(e.button.y), p))
+                    break;
+                d.pressed = true;
+                d.lastPointer = p;
+                engine.queuePointer(PointerPhase::Down, p);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (!d.pressed) break;  // a hovering mouse is not a finger
+                // Clamped to the view: a drag may go on through the bars.
+                d.renderer->windowToDesign(float(e.motion.x), float(e.motion.y), d.lastPointer);
+                engine.queuePointer(PointerPhase::Move, d.lastPointer);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !d.pressed) break;
+                d.renderer->windowToDesign(float(e.button.x), float(e.button.y), d.lastPointer);
+                d.pressed = false;
+                engine.queuePointer(PointerPhase::Up, d.lastPointer);
+                break;
+            default:
+                break;
+        }
+    }
+    return running;
+}
+
+double SdlPlatform::frameSeconds() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds = double(now - impl_->lastCounter) / double(SDL_GetPerformanceFrequency());
+    impl_->lastCounter = now;
+    return std::clamp(seconds, 0.0, kMaxFrameSeconds);
+}
+
+std::string SdlPlatform::screenshot(const std::string& path) {
+    if (!impl_->renderer) return "No hay ventana abierta para la captura.";
+    return impl_->renderer->screenshot(path);
+}
+
+std::string defaultDataFolder() {
+    // On phones the downloaded videos must not be backed up to the cloud: Android's no-backup
+    // files folder, iOS's excluded-from-backup flag. SDL_GetPrefPath is neither: change it when
+    // the app ships there.
+    char* path = SDL_GetPrefPath("Cantaluz", "Cantaluz");
+    if (!path) return ".";
+    std::string folder = path;
+    SDL_free(path);
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return folder;
+}
+
+void SdlLogSink::write(LogLevel level, const std::string& message) {
+    if (level == LogLevel::Error)
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+    else
+        SDL_Log("%s", message.c_str());
+}
+
+}  // namespace cz

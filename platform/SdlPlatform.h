@@ -1,0 +1,64 @@
+#pragma once
+// The SDL2 window and event loop: opens the window (or an offscreen one in headless mode),
+// turns mouse and touch into the engine's single pointer in design coordinates, handles resizes,
+// the app's background/foreground lifecycle and quitting.
+
+#include <memory>
+#include <string>
+
+#include "engine/Devices.h"
+#include "engine/Log.h"
+
+namespace cz {
+
+class Engine;
+class SdlRenderer;
+
+struct WindowOptions {
+    int width = 1024;
+    int height = 768;
+    bool fullscreen = false;
+    bool headless = false;  // offscreen video driver, no window on screen
+    std::string title = "Cantaluz";
+};
+
+class SdlPlatform {
+public:
+    SdlPlatform();
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    /// Opens the window and its renderer; fonts are read from `assets` ("Fonts/Andika-Regular.ttf",
+    /// "Fonts/Andika-Bold.ttf"). Returns an error message, or "".
+    std::string open(const WindowOptions& options, AssetSource& assets);
+    /// The renderer of the window (valid after open).
+    Renderer* renderer();
+    /// Handles pending SDL events, queuing pointer events on `engine`. False when the user quit.
+    bool pollEvents(Engine& engine);
+    /// True while the app is in the background (no drawing, no sound).
+    bool suspended() const { return suspended_; }
+    /// The time in seconds since the previous call (for a real-time frame loop), at most 0.1.
+    double frameSeconds();
+    /// Writes what the window shows now to a PNG file. Returns an error message, or "".
+    std::string screenshot(const std::string& path);
+    /// Where audio should pause and resume with the app's lifecycle.
+    void setAudio(AudioDevice* audio) { audio_ = audio; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool suspended_ = false;
+    AudioDevice* audio_ = nullptr;
+};
+
+/// The per-user folder for data that survives a restart (SDL_GetPrefPath), created if needed.
+std::string defaultDataFolder();
+
+/// Sends engine log lines to SDL_Log (logcat on Android, stderr on desktops).
+class SdlLogSink : public LogSink {
+public:
+    void write(LogLevel level, const std::string& message) override;
+};
+
+}  // namespace cz

@@ -1,0 +1,373 @@
+#include "SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace cz {
+
+namespace {
+
+// Below this the view would be unreadable; a minimized window reports a zero size.
+constexpr float kMinScale = 0.25f;
+
+/// Where the design view sits in the window, in window pixels.
+struct Layout {
+    int outputW = 0, outputH = 0;  // the window's drawable size
+    int targetW = 1, targetH = 1;  // the target texture: the design view times the scale
+    float scale = 1;               // target pixels per design pixel
+    int offsetX = 0, offsetY = 0;  // top-left corner of the view in the window (letterbox bars)
+    bool operator==(const Layout&) const = default;
+};
+
+Uint8 channel(float c) { return Uint8(std::lround(std::clamp(c, 0.f, 1.f) * 255)); }
+
+/// One drawing call of a frame, kept so that an unchanged frame can be recognised and skipped.
+struct Command {
+    enum class Kind : uint8_t { Clear, Texture, Fill, Clip, NoClip };
+    Kind kind = Kind::Clear;
+    TextureId texture = 0;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // texture pixels; also the clip rectangle
+    float x = 0, y = 0, w = 0, h = 0;            // target pixels
+    double angle = 0;                            // degrees clockwise on screen
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Command&) const = default;
+};
+
+struct Texture {
+    SDL_Texture* texture = nullptr;
+    // Texture pixels per unit of the callers' source rectangles: 1 for pictures; the scale the
+    // text was rendered at for text, whose callers only know its size in design pixels.
+    float srcScale = 1;
+};
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    Bytes regularFont, boldFont;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts;  // (bold, pixel size)
+
+    std::unordered_map<TextureId, Texture> textures;
+    TextureId nextTexture = 1;  // never reused: a frame is compared with the last by texture id
+
+    Layout layout;
+    SDL_Texture* target = nullptr;
+
+    bool invalidated = true;
+    bool presented = false;
+    std::vector<Command> commands, previous;
+    std::vector<Rect> clips;  // world rectangles, each intersected with the one below
+
+    Impl(SDL_Window* w, SDL_Renderer* r, Bytes regular, Bytes bold)
+        : window(w), renderer(r), regularFont(std::move(regular)), boldFont(std::move(bold)) {}
+
+    Layout currentLayout() const {
+        Layout l;
+        SDL_GetRendererOutputSize(renderer, &l.outputW, &l.outputH);
+        float k = std::min(l.outputW / kDesignWidth, l.outputH / kDesignHeight);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+            k = std::min({k, info.max_texture_width / kDesignWidth, info.max_texture_height / kDesignHeight});
+        l.scale = std::max(k, kMinScale);
+        l.targetW = std::max(1, int(std::lround(kDesignWidth * l.scale)));
+        l.targetH = std::max(1, int(std::lround(kDesignHeight * l.scale)));
+        l.offsetX = (l.outputW - l.targetW) / 2;
+        l.offsetY = (l.outputH - l.targetH) / 2;
+        return l;
+    }
+
+    void updateTarget() {
+        const Layout l = currentLayout();
+        if (target && l.targetW == layout.targetW && l.targetH == layout.targetH) {
+            if (!(l == layout)) invalidated = true;
+            layout = l;
+            return;
+        }
+        layout = l;
+        if (target) SDL_DestroyTexture(target);
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.targetW, l.targetH);
+        if (target) {
+            // Copied 1:1 into the window, opaque.
+            SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(renderer, target);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_SetRenderTarget(renderer, nullptr);
+        }
+        invalidated = true;
+    }
+
+    TTF_Font* font(bool bold, int pixelSize) {
+        pixelSize = std::max(1, pixelSize);
+        auto [it, added] = fonts.try_emplace({bold, pixelSize}, nullptr);
+        if (added) {
+            const Bytes& bytes = bold && !boldFont.empty() ? boldFont : regularFont;
+            if (SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size())))
+                it->second = TTF_OpenFontRW(rw, 1, pixelSize);
+        }
+        return it->second;
+    }
+
+    TextureId add(SDL_Texture* texture, float srcScale) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        const TextureId id = nextTexture++;
+        textures[id] = {texture, srcScale};
+        return id;
+    }
+
+    // World (design pixels, y up) to target pixels (y down).
+    float toTargetX(float x) const { return x * layout.targetW / kDesignWidth; }
+    float toTargetY(float y) const { return (kDesignHeight - y) * layout.targetH / kDesignHeight; }
+
+    void recordClip() {
+        Command c;
+        if (clips.empty()) {
+            c.kind = Command::Kind::NoClip;
+        } else {
+            const Rect& r = clips.back();
+            c.kind = Command::Kind::Clip;
+            c.srcX = int(std::lround(toTargetX(r.x)));
+            c.srcY = int(std::lround(toTargetY(r.y + r.h)));
+            c.srcW = int(std::lround(toTargetX(r.x + r.w))) - c.srcX;
+            c.srcH = int(std::lround(toTargetY(r.y))) - c.srcY;
+        }
+        commands.push_back(c);
+    }
+
+    bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
+
+    void replay() {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (const Command& c : commands) {
+            switch (c.kind) {
+                case Command::Kind::Clear:
+                    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                    SDL_RenderClear(renderer);
+                    break;
+                case Command::Kind::Texture: {
+                    auto it = textures.find(c.texture);
+                    if (it == textures.end()) break;
+                    SDL_Texture* t = it->second.texture;
+                    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(t, c.a);
+                    const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+                    const SDL_FRect dst{c.x, c.y, c.w, c.h};
+                    // The plain copy is much cheaper in the software renderer.
+                    if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+                        SDL_RenderCopyF(renderer, t, &src, &dst);
+                    else
+                        SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
+                    break;
+                }
+                case Command::Kind::Fill: {
+                    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                    const SDL_FRect rect{c.x, c.y, c.w, c.h};
+                    SDL_RenderFillRectF(renderer, &rect);
+                    break;
+                }
+                case Command::Kind::Clip: {
+                    const SDL_Rect rect{c.srcX, c.srcY, c.srcW, c.srcH};
+                    SDL_RenderSetClipRect(renderer, &rect);
+                    break;
+                }
+                case Command::Kind::NoClip:
+                    SDL_RenderSetClipRect(renderer, nullptr);
+                    break;
+            }
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
+
+    /// Draws the target texture letterboxed into the window (not yet presented).
+    void composeWindow() {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (!target) return;
+        const SDL_Rect dst{layout.offsetX, layout.offsetY, layout.targetW, layout.targetH};
+        SDL_RenderCopy(renderer, target, nullptr, &dst);
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, Bytes regularFont, Bytes boldFont)
+    : impl_(std::make_unique<Impl>(window, renderer, std::move(regularFont), std::move(boldFont))) {
+    TTF_Init();  // counted: balanced by TTF_Quit in the destructor
+    impl_->updateTarget();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, font] : impl_->fonts)
+        if (font) TTF_CloseFont(font);
+    for (auto& [id, t] : impl_->textures) SDL_DestroyTexture(t.texture);
+    if (impl_->target) SDL_DestroyTexture(impl_->target);
+    TTF_Quit();
+}
+
+TextureId SdlRenderer::loadTexture(const Bytes& encoded, int& width, int& height) {
+    width = height = 0;
+    if (encoded.empty()) return 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), int(encoded.size()));
+    SDL_Texture* texture = rw ? IMG_LoadTexture_RW(impl_->renderer, rw, 1) : nullptr;
+    if (!texture) return 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    return impl_->add(texture, 1);
+}
+
+Vec2 SdlRenderer::measureText(const std::string& utf8, const TextStyle& style) {
+    // Measured at the design size whatever the window's scale, so that layout (and so every
+    // line break) is the same in every window.
+    TTF_Font* font = impl_->font(style.bold, int(std::lround(style.size)));
+    if (!font) return {0, style.size};
+    int w = 0, h = TTF_FontHeight(font);
+    if (!utf8.empty()) TTF_SizeUTF8(font, utf8.c_str(), &w, &h);
+    return {float(w), float(h)};
+}
+
+TextTexture SdlRenderer::renderText(const std::string& utf8, const TextStyle& style) {
+    if (utf8.empty()) return {0, {0, measureText(utf8, style).y}};
+    // Rendered at the window's pixel size, so text stays sharp when the view is scaled up.
+    const float k = impl_->layout.scale;
+    TTF_Font* font = impl_->font(style.bold, int(std::lround(style.size * k)));
+    if (!font) return {};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return {};
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
+    const Vec2 size{surface->w / k, surface->h / k};
+    SDL_FreeSurface(surface);
+    if (!texture) return {};
+    return {impl_->add(texture, k), size};
+}
+
+void SdlRenderer::freeTexture(TextureId id) {
+    auto it = impl_->textures.find(id);
+    if (it == impl_->textures.end()) return;
+    // Commands of this frame that name it are skipped when the frame is drawn.
+    SDL_DestroyTexture(it->second.texture);
+    impl_->textures.erase(it);
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+    impl_->updateTarget();
+    impl_->commands.clear();
+    impl_->clips.clear();
+    Command c;
+    c.kind = Command::Kind::Clear;
+    c.r = channel(clear.r), c.g = channel(clear.g), c.b = channel(clear.b), c.a = channel(clear.a);
+    impl_->commands.push_back(c);
+}
+
+void SdlRenderer::drawTexture(TextureId id, const Rect& src, Vec2 centre, Vec2 size, float rotation, Color tint) {
+    auto it = impl_->textures.find(id);
+    if (it == impl_->textures.end() || size.x == 0 || size.y == 0 || tint.a <= 0 || impl_->clippedAway()) return;
+    const float s = it->second.srcScale;
+    Command c;
+    c.kind = Command::Kind::Texture;
+    c.texture = id;
+    c.srcX = int(std::lround(src.x * s));
+    c.srcY = int(std::lround(src.y * s));
+    c.srcW = int(std::lround(src.w * s));
+    c.srcH = int(std::lround(src.h * s));
+    // A negative size is a mirrored object: SDL flips the picture inside the rectangle before
+    // rotating it, as the object's own transform does.
+    c.flip = SDL_RendererFlip((size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (size.y < 0 ? SDL_FLIP_VERTICAL : 0));
+    c.w = impl_->toTargetX(std::fabs(size.x));
+    c.h = std::fabs(size.y) * impl_->layout.targetH / kDesignHeight;
+    c.x = impl_->toTargetX(centre.x) - c.w / 2;
+    c.y = impl_->toTargetY(centre.y) - c.h / 2;
+    // World rotation is counter-clockwise with y up; SDL turns clockwise with y down.
+    c.angle = -double(rotation);
+    c.r = channel(tint.r), c.g = channel(tint.g), c.b = channel(tint.b), c.a = channel(tint.a);
+    impl_->commands.push_back(c);
+}
+
+void SdlRenderer::fillRect(const Rect& rect, Color color) {
+    if (rect.w == 0 || rect.h == 0 || color.a <= 0 || impl_->clippedAway()) return;
+    const float x0 = std::min(rect.x, rect.x + rect.w), x1 = std::max(rect.x, rect.x + rect.w);
+    const float y0 = std::min(rect.y, rect.y + rect.h), y1 = std::max(rect.y, rect.y + rect.h);
+    Command c;
+    c.kind = Command::Kind::Fill;
+    c.x = impl_->toTargetX(x0);
+    c.y = impl_->toTargetY(y1);
+    c.w = impl_->toTargetX(x1) - c.x;
+    c.h = impl_->toTargetY(y0) - c.y;
+    c.r = channel(color.r), c.g = channel(color.g), c.b = channel(color.b), c.a = channel(color.a);
+    impl_->commands.push_back(c);
+}
+
+void SdlRenderer::pushClip(const Rect& rect) {
+    const Rect own{rect.x, rect.y, std::max(0.f, rect.w), std::max(0.f, rect.h)};
+    impl_->clips.push_back(impl_->clips.empty() ? own : impl_->clips.back().intersect(own));
+    impl_->recordClip();
+}
+
+void SdlRenderer::popClip() {
+    if (impl_->clips.empty()) return;
+    impl_->clips.pop_back();
+    impl_->recordClip();
+}
+
+void SdlRenderer::endFrame() {
+    Impl& d = *impl_;
+    d.presented = d.invalidated || d.commands != d.previous;
+    if (d.presented && d.target) {
+        d.replay();
+        d.composeWindow();
+        SDL_RenderPresent(d.renderer);
+        d.invalidated = false;
+    }
+    // SDL keeps showing the last presented picture, and the target keeps it for screenshots.
+    std::swap(d.commands, d.previous);
+}
+
+bool SdlRenderer::lastFramePresented() const { return impl_->presented; }
+
+void SdlRenderer::invalidate() { impl_->invalidated = true; }
+
+bool SdlRenderer::windowToDesign(float windowX, float windowY, Vec2& design) const {
+    const Layout l = impl_->currentLayout();
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(impl_->window, &pointsW, &pointsH);
+    // Mouse events come in window points; on high-density screens a point is several pixels.
+    const float px = pointsW > 0 ? windowX * l.outputW / pointsW : windowX;
+    const float py = pointsH > 0 ? windowY * l.outputH / pointsH : windowY;
+    const float x = (px - l.offsetX) * kDesignWidth / l.targetW;
+    const float y = kDesignHeight - (py - l.offsetY) * kDesignHeight / l.targetH;
+    design = {std::clamp(x, 0.f, kDesignWidth), std::clamp(y, 0.f, kDesignHeight)};
+    return x >= 0 && x <= kDesignWidth && y >= 0 && y <= kDesignHeight;
+}
+
+std::string SdlRenderer::screenshot(const std::string& path) {
+    Impl& d = *impl_;
+    // Composed again rather than read from the last presented buffer, whose content after a
+    // present is undefined on GPU renderers.
+    d.composeWindow();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(d.renderer, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!surface) return std::string("No se pudo crear la imagen de la captura: ") + SDL_GetError();
+    std::string error;
+    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) != 0)
+        error = std::string("No se pudo leer la pantalla para la captura: ") + SDL_GetError();
+    else if (IMG_SavePNG(surface, path.c_str()) != 0)
+        error = "No se pudo escribir la captura " + path + ": " + SDL_GetError();
+    SDL_FreeSurface(surface);
+    SDL_RenderPresent(d.renderer);
+    return error;
+}
+
+}  // namespace cz

@@ -1,0 +1,54 @@
+#pragma once
+// The engine's renderer on SDL2's 2D renderer. The design view (1024 x 768, y up) is drawn into
+// a target texture of the design size times the window's scale, then copied letterboxed into the
+// window, so any window size or aspect shows the whole view, sharp. Text comes from SDL_ttf with
+// the app's font (regular and the real bold file). A frame whose drawing commands equal the
+// previous frame's is not drawn again.
+//
+// Source rectangles are in texture pixels, except for text textures, whose callers only know
+// their size in design pixels (TextTexture::size): theirs are in those design pixels.
+
+#include <memory>
+#include <string>
+
+#include "engine/Devices.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace cz {
+
+class SdlRenderer : public Renderer {
+public:
+    /// `regularFont` and `boldFont` are the bytes of TTF files (kept alive by the renderer).
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, Bytes regularFont, Bytes boldFont);
+    ~SdlRenderer() override;
+
+    TextureId loadTexture(const Bytes& encoded, int& width, int& height) override;
+    Vec2 measureText(const std::string& utf8, const TextStyle& style) override;
+    TextTexture renderText(const std::string& utf8, const TextStyle& style) override;
+    void freeTexture(TextureId id) override;
+    void beginFrame(Color clear) override;
+    void drawTexture(TextureId id, const Rect& src, Vec2 centre, Vec2 size, float rotation, Color tint) override;
+    void fillRect(const Rect& rect, Color color) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+    void endFrame() override;
+
+    /// The window changed size or was exposed: the next frame is drawn even if unchanged.
+    void invalidate();
+    /// False when the last frame equalled the one before and was not drawn (a real-time loop
+    /// may then wait for the next display refresh instead of spinning).
+    bool lastFramePresented() const;
+    /// Window point (mouse event coordinates) -> design-view point (world coordinates, y up),
+    /// clamped to the view; false when the point lies outside it (in the letterbox bars).
+    bool windowToDesign(float windowX, float windowY, Vec2& design) const;
+    /// Writes the window's current picture to a PNG file. Returns an error message, or "".
+    std::string screenshot(const std::string& path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cz

@@ -1,0 +1,96 @@
+#include "VirtualAudio.h"
+
+#include <algorithm>
+
+#include "OggInfo.h"
+
+namespace cz {
+
+namespace {
+// A voice at the end of its clip has finished, as a real one stops when its data runs out.
+void settle(double length, double& position, bool& playing) {
+    position = std::clamp(position, 0.0, length);
+    if (position >= length) playing = false;
+}
+}  // namespace
+
+ClipId VirtualAudio::loadClip(const Bytes& encoded) {
+    const std::optional<double> length = audioLengthSeconds(encoded);
+    if (!length) return 0;
+    const ClipId id = nextClip_++;
+    clips_[id] = *length;
+    return id;
+}
+
+double VirtualAudio::clipLength(ClipId clip) {
+    auto it = clips_.find(clip);
+    return it == clips_.end() ? 0 : it->second;
+}
+
+VoiceId VirtualAudio::createVoice() {
+    const VoiceId id = nextVoice_++;
+    voices_[id] = Voice{};
+    return id;
+}
+
+void VirtualAudio::destroyVoice(VoiceId voice) { voices_.erase(voice); }
+
+void VirtualAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    Voice& v = it->second;
+    if (!clips_.count(clip)) {
+        v = Voice{};
+        return;
+    }
+    ++plays_;
+    v.clip = clip;
+    v.position = fromSeconds;
+    v.playing = true;
+    settle(clips_[clip], v.position, v.playing);
+}
+
+void VirtualAudio::pause(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) it->second.playing = false;
+}
+
+void VirtualAudio::stop(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.playing = false;
+    it->second.position = 0;
+}
+
+double VirtualAudio::position(VoiceId voice) {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0 : it->second.position;
+}
+
+void VirtualAudio::setPosition(VoiceId voice, double seconds) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.position = seconds;
+    settle(clipLength(it->second.clip), it->second.position, it->second.playing);
+}
+
+bool VirtualAudio::isPlaying(VoiceId voice) {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && it->second.playing;
+}
+
+void VirtualAudio::advance(double frameSeconds) {
+    if (frameSeconds <= 0) return;
+    for (auto& [id, v] : voices_) {
+        if (!v.playing) continue;
+        v.position += frameSeconds;
+        settle(clipLength(v.clip), v.position, v.playing);
+    }
+}
+
+ClipId VirtualAudio::clipOf(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0 : it->second.clip;
+}
+
+}  // namespace cz

@@ -1,0 +1,103 @@
+// Button feedback (press pulse, blocking, click sounds) and the message box.
+
+#include <gtest/gtest.h>
+
+#include "core/ButtonUIScript.h"
+#include "core/CoreScenes.h"
+#include "core/ModalController.h"
+#include "support/TestWorld.h"
+#include "toolkit/Label.h"
+#include "toolkit/Sprite.h"
+
+namespace cz::test {
+namespace {
+
+struct ButtonTest : ::testing::Test {
+    ButtonTest() {
+        world.assets.put("Audios/pop.wav", silentWav(0.1));
+        world.assets.put("Audios/Click2.wav", silentWav(0.05));
+        world.addScene("Menu", kBackScreen);
+        world.load("Menu");
+        back = world.find("Back");
+        ui = back->getComponent<ButtonUIScript>();
+    }
+    TestWorld world;
+    GameObject* back = nullptr;
+    ButtonUIScript* ui = nullptr;
+};
+
+TEST_F(ButtonTest, EffectScalePulsesPlaysAndBlocksForATenthOfASecond) {
+    ui->effectScale(back, true);
+    EXPECT_TRUE(ui->getBlocked());
+    EXPECT_EQ(world.audio.playCount(), 1);
+    world.frames(3);  // 0.05 s: at the bottom of the pulse
+    EXPECT_NEAR(back->localScale.x, 0.95, 0.005);
+    ui->effectScale(back, true);  // inside the window: nothing at all
+    EXPECT_EQ(world.audio.playCount(), 1);
+    world.frames(3);
+    EXPECT_FLOAT_EQ(back->localScale.x, 1);
+    EXPECT_FALSE(ui->getBlocked());
+    ui->effectScale(back, true);  // 0.1 s later: the full pulse again
+    EXPECT_EQ(world.audio.playCount(), 2);
+    EXPECT_TRUE(ui->getBlocked());
+}
+
+TEST_F(ButtonTest, ExplicitBlockingIsStillClearedByThePendingUnblock) {
+    ui->effectScale(back, false);
+    ui->setBlocked(true);
+    world.seconds(0.1);
+    EXPECT_FALSE(ui->getBlocked());
+}
+
+TEST_F(ButtonTest, TheClickPlayerIsMadeOnceAndKeepsItsFirstClip) {
+    ui->effectScale(back, false);
+    EXPECT_EQ(back->getComponent<AudioSource>(), nullptr);  // no sound asked: no player
+    ui->playSoundClickSecondary();
+    auto* player = back->getComponent<AudioSource>();
+    ASSERT_NE(player, nullptr);
+    const ClipId secondary = player->clip();
+    ui->playSoundClick();  // replays the first clip
+    EXPECT_EQ(player->clip(), secondary);
+    EXPECT_EQ(world.audio.clipOf(1), secondary);
+    int players = 0;
+    for (auto& c : back->components()) players += dynamic_cast<AudioSource*>(c.get()) != nullptr;
+    EXPECT_EQ(players, 1);
+}
+
+TEST_F(ButtonTest, SpriteFeedbackChangesOnlyWhatIsSet) {
+    auto* sprite = back->addComponent<Sprite>();
+    sprite->spriteName = "boton";
+    ui->showSpriteDown(back);
+    ui->showSpriteUp(back);
+    EXPECT_EQ(sprite->spriteName, "boton");  // empty names: no change
+    GameObject* caption = world.find("Modal/Text");
+    ui->goLabelButton = caption;
+    ui->kSpriteNameDown = "boton_pulsado";
+    ui->kSpriteNameUp = "boton";
+    ui->showSpriteDown(back);
+    EXPECT_EQ(sprite->spriteName, "boton_pulsado");
+    EXPECT_EQ(caption->localPosition, (Vec3{2, -2, 0}));
+    ui->showSpriteUp(back);
+    EXPECT_EQ(sprite->spriteName, "boton");
+    EXPECT_EQ(caption->localPosition, (Vec3{0, 0, 0}));
+}
+
+TEST_F(ButtonTest, TheMessageBoxShowsItsTextAndClosesOnceWhenTappedTwice) {
+    auto* modal = world.find("Modal")->getComponent<ModalController>();
+    modal->showWithMessage("No hay conexión a internet");
+    EXPECT_TRUE(world.find("Modal")->activeInHierarchy());
+    EXPECT_EQ(world.find("Modal/Text")->getComponent<Label>()->text, "No hay conexión a internet");
+    world.frames(1);
+    world.tap(world.find("Modal"));
+    world.frames(2);
+    world.tap(world.find("Modal"));
+    EXPECT_EQ(world.log.count("Click Modal"), 2);
+    world.seconds(0.2);
+    EXPECT_FALSE(world.find("Modal")->activeInHierarchy());
+    modal->showWithMessage("otra");
+    world.seconds(0.3);
+    EXPECT_TRUE(world.find("Modal")->activeInHierarchy());  // the second tap's close died with the hide
+}
+
+}  // namespace
+}  // namespace cz::test

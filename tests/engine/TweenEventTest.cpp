@@ -1,0 +1,88 @@
+// Tweens (start values, replacement, easing) and class-level events.
+
+#include <gtest/gtest.h>
+
+#include "engine/Event.h"
+#include "support/TestWorld.h"
+
+namespace cz::test {
+namespace {
+
+struct TweenTest : ::testing::Test {
+    TweenTest() {
+        world.addScene("S", R"({"objects": [{"name": "A", "position": [0, 0, 0]}]})");
+        world.load("S");
+        a = world.find("A");
+    }
+    TestWorld world;
+    GameObject* a = nullptr;
+    Tweens& tweens() { return world.engine->tweens(); }
+};
+
+TEST_F(TweenTest, ATweenEndsOnItsTargetAfterItsDuration) {
+    tweens().moveTo(a, {100, 50, 0}, 0.5f, Ease::SineOut);
+    world.frames(4, 0.1);
+    EXPECT_GT(a->localPosition.x, 0);
+    EXPECT_LT(a->localPosition.x, 100);
+    world.frames(1, 0.1);
+    EXPECT_EQ(a->localPosition, (Vec3{100, 50, 0}));
+    EXPECT_EQ(tweens().count(a), 0);
+}
+
+TEST_F(TweenTest, TheStartValueIsTakenWhenTheDelayEnds) {
+    tweens().moveLocalTo(a, {100, 0, 0}, 0.2f, Ease::Linear, 0.2f);
+    world.frames(1, 0.1);
+    a->localPosition = {50, 0, 0};  // moved during the delay
+    world.frames(2, 0.1);             // delay over: starts from 50, halfway after 0.1 s
+    EXPECT_NEAR(a->localPosition.x, 75, 0.01);
+}
+
+TEST_F(TweenTest, ANewTweenOfTheSamePropertyReplacesTheRunningOne) {
+    tweens().scaleTo(a, {0.5f, 0.5f, 1}, 1, Ease::Linear);
+    world.frames(2, 0.1);
+    tweens().scaleTo(a, {2, 2, 1}, 0.2f, Ease::Linear);
+    world.frames(2, 0.1);
+    EXPECT_EQ(a->localScale, (Vec3{2, 2, 1}));
+    world.frames(10, 0.1);
+    EXPECT_EQ(a->localScale, (Vec3{2, 2, 1}));  // the first tween no longer runs
+    // A delayed tween does not stop the running one until its delay ends.
+    tweens().scaleTo(a, {1, 1, 1}, 0.1f, Ease::Linear);
+    tweens().scaleTo(a, {3, 3, 1}, 0.1f, Ease::Linear, 0.3f);
+    world.frames(2, 0.1);
+    EXPECT_EQ(a->localScale, (Vec3{1, 1, 1}));
+    world.frames(3, 0.1);
+    EXPECT_EQ(a->localScale, (Vec3{3, 3, 1}));
+}
+
+TEST(Easing, SineCurvesRunFromZeroToOne) {
+    for (Ease e : {Ease::SineIn, Ease::SineOut, Ease::SineInOut, Ease::Linear}) {
+        EXPECT_FLOAT_EQ(applyEase(e, 0), 0);
+        EXPECT_NEAR(applyEase(e, 1), 1, 1e-6);
+    }
+    EXPECT_LT(applyEase(Ease::SineIn, 0.5f), 0.5f);   // slow start
+    EXPECT_GT(applyEase(Ease::SineOut, 0.5f), 0.5f);  // fast start
+}
+
+TEST(Events, RaiseInOrderAndSurviveChangesDuringARaise) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    int a = 0, b = 0, c = 0;
+    event.subscribe(&a, [&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        event.unsubscribe(&b);                                     // removed during the raise: not called
+        event.subscribe(&c, [&](int) { calls.push_back("c"); });  // added during the raise: next time
+    });
+    event.subscribe(&b, [&](int) { calls.push_back("b"); });
+    event.raise(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"a1"});
+    event.unsubscribe(&a);
+    calls.clear();
+    event.raise(2);
+    EXPECT_EQ(calls, std::vector<std::string>{"c"});
+    EXPECT_EQ(event.size(), 1u);
+    Event<> empty;
+    empty.raise();  // no subscribers: nothing happens
+}
+
+}  // namespace
+}  // namespace cz::test

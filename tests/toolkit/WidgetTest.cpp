@@ -1,0 +1,62 @@
+// Sprites and scroll bars: what they draw, missing pictures, and the scroll bar's events.
+
+#include <gtest/gtest.h>
+
+#include "support/Probe.h"
+#include "support/TestWorld.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/Sprite.h"
+
+namespace cz::test {
+namespace {
+
+TEST(Sprites, SlicedSpritesDrawNinePiecesAndMissingPicturesDrawNothing) {
+    TestWorld world;
+    world.assets.put("Sprites/panel.png", fakePng(96, 96));
+    world.addScene("S", R"({"objects": [
+      {"name": "Sliced", "position": [500, 400, 0], "components": [{"type": "SlicedSprite", "spriteName": "panel", "width": 400, "height": 300}]},
+      {"name": "Missing", "components": [{"type": "Sprite", "spriteName": "nada"}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "Sprite", "spriteName": "panel"}]}]})");
+    world.load("S");
+    world.frames(1);
+    EXPECT_EQ(world.renderer.draws, 9);
+    EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);
+    world.frames(3);
+    EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);  // once per name
+    // A named sprite takes its picture's size at 2 pixels per design pixel.
+    auto* s = world.find("Hidden")->getComponent<Sprite>();
+    EXPECT_FLOAT_EQ(s->localSize().x, 48);
+}
+
+TEST(ScrollBars, PressDragAndReleaseRaiseTheirEventsAndMoveTheThumb) {
+    Probe::registerOnce();
+    TestWorld world;
+    world.addScene("S", R"({"objects": [
+      {"name": "Ctl", "components": [{"type": "Probe"}]},
+      {"name": "Bar", "position": [500, 100, 0],
+       "components": [{"type": "ScrollBar", "width": 400, "height": 20, "thumb": "Bar/Thumb",
+                       "press": "Ctl/Probe.bump", "release": "Ctl/Probe.bump"}],
+       "children": [{"name": "Thumb"}]}]})");
+    world.load("S");
+    auto* bar = world.find("Bar")->getComponent<ScrollBar>();
+    auto* ctl = world.find("Ctl")->getComponent<Probe>();
+    world.frames(1);
+    EXPECT_FLOAT_EQ(world.find("Bar/Thumb")->localPosition.x, -200);  // value 0 at the left end
+    world.engine->queuePointer(PointerPhase::Down, {400, 100});
+    world.frames(1);
+    EXPECT_EQ(ctl->value, 1);
+    EXPECT_NEAR(bar->value(), 0.25, 1e-4);
+    for (float x : {450.f, 500.f, 600.f, 900.f}) {
+        world.engine->queuePointer(PointerPhase::Move, {x, 100});
+        world.frames(1);
+    }
+    EXPECT_FLOAT_EQ(bar->value(), 1);  // clamped
+    world.engine->queuePointer(PointerPhase::Up, {900, 100});
+    world.frames(1);
+    EXPECT_EQ(ctl->value, 2);
+    bar->setValue(0.5f);
+    EXPECT_FLOAT_EQ(world.find("Bar/Thumb")->localPosition.x, 0);
+}
+
+}  // namespace
+}  // namespace cz::test

@@ -1,0 +1,81 @@
+#include "Label.h"
+
+#include "engine/Engine.h"
+
+namespace cz {
+
+Label::~Label() { releaseTextures(); }
+
+void Label::releaseTextures() const {
+    if (texturesOwner_)
+        for (auto& line : textures_)
+            for (auto& t : line)
+                if (t.id) texturesOwner_->freeTexture(t.id);
+    textures_.clear();
+    texturesOwner_ = nullptr;
+}
+
+const TextLayoutResult& Label::layout() const {
+    const Key key{text, size, wrapWidth, lineSpacing, bold};
+    if (!laidOut_ || !(key == key_)) {
+        releaseTextures();
+        key_ = key;
+        laidOut_ = true;
+        Engine* e = Engine::current();
+        std::vector<TextRun> runs = usesMarkup() ? markupRuns(text) : plainRuns(text);
+        if (bold)
+            for (auto& r : runs) r.bold = true;
+        layout_ = layoutText(runs, size, wrapWidth, lineSpacing, e ? e->renderer() : nullptr);
+    }
+    return layout_;
+}
+
+Vec2 Label::lineOrigin(const TextLayoutResult& l, size_t i) const {
+    const float w = l.lines[i].width;
+    const float x = alignment == "left" ? 0 : alignment == "right" ? -w : -w / 2;
+    const float total = l.height();
+    const float top = anchor == "top" ? 0 : anchor == "bottom" ? total : total / 2;
+    return {x, top - l.lineHeight * float(i)};
+}
+
+Rect Label::estimatedBounds() const {
+    const TextLayoutResult& l = layout();
+    const Vec3 scale = gameObject()->worldScale();
+    const float w = l.width * scale.x, h = l.height() * scale.y;
+    const float left = alignment == "left" ? 0 : alignment == "right" ? -l.width : -l.width / 2;
+    const float top = anchor == "top" ? 0 : anchor == "bottom" ? l.height() : l.height() / 2;
+    const Vec2 topLeft = gameObject()->toWorld({left, top});
+    return {topLeft.x, topLeft.y - h, w, h};
+}
+
+void Label::draw(Renderer& r) const {
+    if (text.empty() || color.a <= 0) return;
+    const TextLayoutResult& l = layout();
+    if (textures_.empty()) {
+        texturesOwner_ = &r;
+        for (const TextLine& line : l.lines) {
+            std::vector<TextTexture> row;
+            for (const TextPiece& p : line.pieces) row.push_back(r.renderText(p.text, {size, p.bold}));
+            textures_.push_back(std::move(row));
+        }
+    }
+    const Vec3 scale = gameObject()->worldScale();
+    const float rotation = gameObject()->worldRotation();
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const Vec2 origin = lineOrigin(l, i);
+        for (size_t j = 0; j < l.lines[i].pieces.size(); ++j) {
+            const TextPiece& p = l.lines[i].pieces[j];
+            const TextTexture& t = textures_[i][j];
+            const Vec2 centre = gameObject()->toWorld({origin.x + p.x + t.size.x / 2, origin.y - l.lineHeight / 2});
+            if (t.id)
+                r.drawTexture(t.id, {0, 0, t.size.x, t.size.y}, centre, {t.size.x * scale.x, t.size.y * scale.y}, rotation,
+                              color);
+            if (p.underline) {
+                const Vec2 a = gameObject()->toWorld({origin.x + p.x, origin.y - l.lineHeight * 0.86f});
+                r.fillRect({a.x, a.y, p.width * scale.x, std::max(1.5f, size * 0.07f) * scale.y}, color);
+            }
+        }
+    }
+}
+
+}  // namespace cz

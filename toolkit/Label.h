@@ -1,0 +1,82 @@
+#pragma once
+// Text labels: a string drawn in the app's font at a size, colour and alignment, wrapped to a
+// width if one is set. RichLabel also renders <b>bold</b> and <u>underlined</u> markup.
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+#include "toolkit/TextLayout.h"
+
+namespace cz {
+
+class Label : public Component {
+public:
+    Label() = default;
+    ~Label() override;
+
+    std::string text;
+    float size = 28;            // font size, design pixels
+    bool bold = false;
+    Color color{0.2f, 0.2f, 0.25f, 1};
+    std::string alignment = "center";  // "left", "center" or "right" of the object's position
+    std::string anchor = "middle";     // "top", "middle" or "bottom" of the text block
+    float wrapWidth = 0;        // design pixels; 0: one line per line feed
+    float lineSpacing = 1.15f;  // times the font's line height
+
+    void setText(const std::string& value) { text = value; }
+    float alpha() const { return color.a; }
+    void setAlpha(float a) { color.a = a; }
+    /// The rectangle the text covers, in world coordinates (estimated from the font's measures).
+    Rect estimatedBounds() const;
+    /// Number of laid-out lines.
+    size_t lineCount() const { return layout().lines.size(); }
+
+    void draw(Renderer& r) const override;
+    void onDestroy() override { releaseTextures(); }
+
+    template <typename T>
+    static void describeBase(Describer<T>& d) {
+        d.field("text", &Label::text);
+        d.field("size", &Label::size);
+        d.field("bold", &Label::bold);
+        d.field("color", &Label::color);
+        d.field("alignment", &Label::alignment);
+        d.field("anchor", &Label::anchor);
+        d.field("wrapWidth", &Label::wrapWidth);
+        d.field("lineSpacing", &Label::lineSpacing);
+    }
+    static void describe(Describer<Label>& d) { describeBase(d); }
+
+protected:
+    virtual bool usesMarkup() const { return false; }
+
+private:
+    struct Key {
+        std::string text;
+        float size, wrapWidth, lineSpacing;
+        bool bold;
+        bool operator==(const Key&) const = default;
+    };
+    const TextLayoutResult& layout() const;
+    /// Top-left corner of line `i` in local coordinates.
+    Vec2 lineOrigin(const TextLayoutResult& l, size_t i) const;
+    void releaseTextures() const;
+
+    mutable Key key_{};
+    mutable bool laidOut_ = false;
+    mutable TextLayoutResult layout_;
+    mutable std::vector<std::vector<TextTexture>> textures_;  // per line, per piece
+    mutable Renderer* texturesOwner_ = nullptr;
+};
+
+class RichLabel : public Label {
+public:
+    static void describe(Describer<RichLabel>& d) { describeBase(d); }
+
+protected:
+    bool usesMarkup() const override { return true; }
+};
+
+}  // namespace cz

@@ -1,0 +1,359 @@
+#include "ScriptDriver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/BrowserRecorder.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/TypeRegistry.h"
+#include "toolkit/Button.h"
+#include "toolkit/Label.h"
+#include "toolkit/Sprite.h"
+
+namespace cz {
+
+std::vector<std::string> splitScriptLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string current;
+    bool inQuotes = false, any = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inQuotes) {
+            if (c == '\\' && i + 1 < line.size()) current += line[++i];
+            else if (c == '"') inQuotes = false;
+            else current += c;
+        } else if (c == '"') {
+            inQuotes = true;
+            any = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (any) words.push_back(current);
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(current);
+    return words;
+}
+
+namespace {
+
+std::string fmt(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+GameObject* firstInTree(GameObject* root, const std::function<bool(GameObject*)>& match) {
+    if (!root) return nullptr;
+    if (match(root)) return root;
+    for (auto& c : root->children())
+        if (GameObject* g = firstInTree(c.get(), match)) return g;
+    return nullptr;
+}
+
+Component* firstComponentOfType(GameObject* root, const std::string& type) {
+    Component* found = nullptr;
+    firstInTree(root, [&](GameObject* o) {
+        for (auto& c : o->components())
+            if (c->typeInfo() && c->typeInfo()->name == type) {
+                found = c.get();
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+/// The colour of the object's label or sprite.
+const Color* colorOf(GameObject* o) {
+    if (auto* l = o->getComponent<Label>()) return &l->color;
+    if (auto* s = o->getComponent<SpriteBase>()) return &s->color;
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* ScriptDriver::select(const std::string& selectorWithIndex) const {
+    GameObject* root = engine_.sceneRoot();
+    if (!root) return nullptr;
+    std::string selector = selectorWithIndex;
+    std::vector<size_t> indices;
+    // Trailing #N parts (outside quotes).
+    for (;;) {
+        const auto hash = selector.rfind('#');
+        const auto quote = selector.rfind('"');
+        if (hash == std::string::npos || (quote != std::string::npos && quote > hash)) break;
+        const std::string n = selector.substr(hash + 1);
+        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) break;
+        indices.insert(indices.begin(), std::stoul(n));
+        selector = selector.substr(0, hash);
+    }
+    GameObject* o = nullptr;
+    if (selector.rfind("tag:", 0) == 0) {
+        const std::string tag = selector.substr(4);
+        o = firstInTree(root, [&](GameObject* g) { return g->tag == tag; });
+    } else if (selector.rfind("text:", 0) == 0) {
+        const std::string text = selector.substr(5);
+        o = firstInTree(root, [&](GameObject* g) {
+            auto* l = g->getComponent<Label>();
+            return l && g->activeInHierarchy() && l->text == text;
+        });
+    } else if (!selector.empty() && selector[0] == '@') {
+        const std::string spec = selector.substr(1);
+        const auto dot = spec.find('.');
+        Component* c = firstComponentOfType(root, spec.substr(0, dot));
+        if (c && dot == std::string::npos) {
+            o = c->gameObject();
+        } else if (c) {
+            const FieldInfo* f = c->typeInfo()->field(spec.substr(dot + 1));
+            if (f) {
+                FieldValue v = f->get(*c);
+                if (auto* g = std::get_if<GameObject*>(&v)) o = *g;
+                else if (auto* r = std::get_if<Component*>(&v)) o = *r ? (*r)->gameObject() : nullptr;
+            }
+        }
+    } else {
+        o = root->find(selector);
+        if (!o) {
+            const std::string suffix = "/" + selector;
+            o = firstInTree(root, [&](GameObject* g) {
+                const std::string p = "/" + g->path();
+                return g != root && p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
+            });
+        }
+    }
+    for (size_t i : indices) o = o ? o->child(i) : nullptr;
+    return o;
+}
+
+std::string ScriptDriver::dumpTree() const {
+    std::ostringstream out;
+    std::function<void(GameObject*, int)> dump = [&](GameObject* o, int depth) {
+        out << std::string(size_t(depth) * 2, ' ') << (o->name.empty() ? "(screen)" : o->name);
+        if (!o->tag.empty()) out << " tag=" << o->tag;
+        if (!o->activeSelf()) out << " [hidden]";
+        const Vec3 p = o->worldPosition();
+        out << " @(" << fmt(p.x) << ", " << fmt(p.y) << ")";
+        for (auto& c : o->components()) {
+            out << " " << (c->typeInfo() ? c->typeInfo()->name : "?");
+            if (auto* l = dynamic_cast<Label*>(c.get())) out << "=\"" << l->text.substr(0, 40) << "\"";
+            if (auto* s = dynamic_cast<SpriteBase*>(c.get())) out << "=" << s->spriteName;
+        }
+        out << "\n";
+        for (auto& c : o->children()) dump(c.get(), depth + 1);
+    };
+    if (engine_.sceneRoot()) dump(engine_.sceneRoot(), 0);
+    return out.str();
+}
+
+int ScriptDriver::framesFor(double seconds) const {
+    if (seconds <= 0) return 0;
+    return int(std::ceil(seconds / host_.frameSeconds - 1e-6));
+}
+
+void ScriptDriver::advance(int frames) {
+    for (int i = 0; i < frames; ++i) engine_.frame(host_.frameSeconds);
+}
+
+std::string ScriptDriver::tap(GameObject* o, bool press, bool release) {
+    // A label's tap goes to the button it belongs to.
+    GameObject* target = o;
+    for (GameObject* g = o; g; g = g->parent())
+        if (g->getComponent<Button>()) {
+            target = g;
+            break;
+        }
+    const Vec3 p = target->worldPosition();
+    if (press) engine_.queuePointer(PointerPhase::Down, {p.x, p.y});
+    if (release) engine_.queuePointer(PointerPhase::Up, {p.x, p.y});
+    advance(1);
+    return "";
+}
+
+std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n) { return w.size() >= n; };
+    if (cmd == "wait" && w.size() == 2) {
+        float s;
+        if (!parseFloat(w[1], s)) return "wait needs seconds";
+        advance(framesFor(s));
+        return "";
+    }
+    if (cmd == "frames" && w.size() == 2) {
+        float n;
+        if (!parseFloat(w[1], n) || n < 0) return "frames needs a count";
+        advance(int(n));
+        return "";
+    }
+    if ((cmd == "tap" || cmd == "press" || cmd == "release") && w.size() == 2) {
+        GameObject* o = select(w[1]);
+        if (!o) return "no object matches " + w[1];
+        return tap(o, cmd != "release", cmd != "press");
+    }
+    if (cmd == "drag" && (w.size() == 4 || w.size() == 5)) {
+        GameObject* o = select(w[1]);
+        if (!o) return "no object matches " + w[1];
+        float dx, dy, secs = 0.2f;
+        if (!parseFloat(w[2], dx) || !parseFloat(w[3], dy) || (w.size() == 5 && !parseFloat(w[4], secs)))
+            return "drag needs DX DY [SECONDS]";
+        const Vec3 p = o->worldPosition();
+        engine_.queuePointer(PointerPhase::Down, {p.x, p.y});
+        advance(1);
+        const int steps = std::max(1, framesFor(secs));
+        for (int i = 1; i <= steps; ++i) {
+            const float f = float(i) / float(steps);
+            engine_.queuePointer(PointerPhase::Move, {p.x + dx * f, p.y + dy * f});
+            advance(1);
+        }
+        engine_.queuePointer(PointerPhase::Up, {p.x + dx, p.y + dy});
+        advance(1);
+        return "";
+    }
+    if (cmd == "screenshot" && w.size() == 2) {
+        if (!host_.screenshot) return "screenshots need a renderer";
+        const std::filesystem::path path(w[1]);
+        if (path.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+        }
+        engine_.draw();
+        return host_.screenshot(w[1]);
+    }
+    if (cmd == "mark" && w.size() == 1) {
+        mark_ = host_.log ? host_.log->lines.size() : 0;
+        urlMark_ = host_.browser ? host_.browser->opened.size() : 0;
+        return "";
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return "";
+    }
+    if (cmd == "dump") {
+        std::fputs(dumpTree().c_str(), stdout);
+        return "";
+    }
+    if (cmd == "expect" && need(2)) {
+        ++checks_;
+        return expect(w);
+    }
+    return "unknown command or wrong number of words";
+}
+
+std::string ScriptDriver::expect(const std::vector<std::string>& w) {
+    const std::string& what = w[1];
+    if (what == "scene" && w.size() == 3)
+        return engine_.sceneName() == w[2] ? "" : "the loaded screen is " + engine_.sceneName();
+    if ((what == "log" || what == "no-log" || what == "log-count") && w.size() >= 3) {
+        if (!host_.log) return "no log recorder";
+        const int n = host_.log->count(w[2], mark_);
+        if (what == "log") return n > 0 ? "" : "no such line since the last mark";
+        if (what == "no-log") return n == 0 ? "" : "found " + std::to_string(n) + " such lines";
+        float want;
+        if (w.size() != 4 || !parseFloat(w[3], want)) return "log-count needs \"TEXT\" N";
+        return n == int(want) ? "" : "found " + std::to_string(n) + " such lines";
+    }
+    if (what == "opened-url" && w.size() == 3) {
+        if (!host_.browser) return "no browser recorder";
+        std::string seen;
+        for (size_t i = urlMark_; i < host_.browser->opened.size(); ++i) {
+            if (host_.browser->opened[i] == w[2]) return "";
+            seen += " " + host_.browser->opened[i];
+        }
+        return seen.empty() ? "no address was opened since the last mark" : "opened instead:" + seen;
+    }
+    if (w.size() < 3) return "expect needs a selector";
+    GameObject* o = select(w[2]);
+    if (!o) return "no object matches " + w[2];
+    if (what == "active" && w.size() == 4) {
+        const bool want = w[3] == "true";
+        if (w[3] != "true" && w[3] != "false") return "expect active needs true or false";
+        return o->activeInHierarchy() == want ? "" : std::string("it is ") + (want ? "not active" : "active");
+    }
+    if (what == "text" && w.size() == 4) {
+        auto* l = o->getComponent<Label>();
+        if (!l) return "the object has no label";
+        return l->text == w[3] ? "" : "the label shows \"" + l->text + "\"";
+    }
+    if (what == "sprite" && w.size() == 4) {
+        auto* s = o->getComponent<SpriteBase>();
+        if (!s) return "the object has no sprite";
+        return s->spriteName == w[3] ? "" : "the sprite is " + (s->spriteName.empty() ? "(none)" : s->spriteName);
+    }
+    if (what == "children" && w.size() == 4) {
+        float n;
+        if (!parseFloat(w[3], n)) return "children needs a count";
+        return int(o->children().size()) == int(n) ? "" : "it has " + std::to_string(o->children().size()) + " children";
+    }
+    std::vector<float> nums;
+    for (size_t i = 3; i < w.size(); ++i) {
+        float v;
+        if (!parseFloat(w[i], v)) return "\"" + w[i] + "\" is not a number";
+        nums.push_back(v);
+    }
+    auto compare = [&](const std::vector<float>& have, float tolerance, const std::string& label) -> std::string {
+        bool ok = true;
+        for (size_t i = 0; i < nums.size(); ++i) ok = ok && std::fabs(have[i] - nums[i]) <= tolerance;
+        if (ok) return "";
+        std::string s = label + " is";
+        for (size_t i = 0; i < nums.size(); ++i) s += " " + fmt(have[i]);
+        return s;
+    };
+    if ((what == "position" || what == "local-position" || what == "scale") && (nums.size() == 2 || nums.size() == 3)) {
+        const Vec3 v = what == "position" ? o->worldPosition() : what == "scale" ? o->localScale : o->localPosition;
+        return compare({v.x, v.y, v.z}, what == "scale" ? 0.01f : 0.5f, what);
+    }
+    if (what == "color" && (nums.size() == 3 || nums.size() == 4)) {
+        const Color* c = colorOf(o);
+        if (!c) return "the object has no sprite or label";
+        return compare({c->r * 255, c->g * 255, c->b * 255, c->a * 255}, 1.0f, "the colour");
+    }
+    if (what == "alpha" && nums.size() == 1) {
+        const Color* c = colorOf(o);
+        if (!c) return "the object has no sprite or label";
+        return compare({c->a}, 0.01f, "the alpha");
+    }
+    return "unknown check or wrong number of words";
+}
+
+int ScriptDriver::run(const std::string& script, const std::string& fileName) {
+    std::istringstream in(script);
+    std::string line;
+    int number = 0;
+    while (!quit_ && std::getline(in, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::vector<std::string> words = splitScriptLine(line);
+        if (words.empty()) continue;
+        const std::string problem = runLine(words);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s:%d: %s\n  failed: %s\n  screen %s at %.3f s:\n%s", fileName.c_str(), number,
+                         line.c_str(), problem.c_str(), engine_.sceneName().c_str(), engine_.clock().time(),
+                         dumpTree().c_str());
+            return 1;
+        }
+    }
+    std::fprintf(stdout, "%s: every check held (%d checks)\n", fileName.c_str(), checks_);
+    return 0;
+}
+
+}  // namespace cz

@@ -1,0 +1,69 @@
+#pragma once
+// The script driver: runs the app from a script of commands and checks, frame by frame on the
+// engine's clock (headless end-to-end tests and the guided tour). The language:
+//
+//   wait 0.5 | frames 3 | tap SEL | press SEL | release SEL | drag SEL DX DY [SECONDS]
+//   screenshot PATH.png | mark | quit | dump
+//   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"
+//   expect text SEL "TEXT" | expect active SEL true|false | expect sprite SEL NAME
+//   expect position SEL X Y [Z] | expect local-position SEL X Y [Z] | expect scale SEL X Y [Z]
+//   expect color SEL R G B [A] | expect alpha SEL A | expect children SEL N
+//   expect opened-url "URL"
+//
+// Selectors: Name or Parent/Child (a path from the screen root, else the first object in tree
+// order whose path ends so), tag:T, text:"TEXT" (first active label showing it), @Type.field (the
+// object that field of the first such component refers to), @Type (the object carrying the first
+// such component), each optionally followed by #N (its N-th child).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cz {
+
+class Engine;
+class GameObject;
+class BrowserRecorder;
+class RecordingLogSink;
+
+struct ScriptHost {
+    double frameSeconds = 1.0 / 60;
+    /// Writes a screenshot; returns an error message or "".
+    std::function<std::string(const std::string& path)> screenshot;
+    BrowserRecorder* browser = nullptr;
+    RecordingLogSink* log = nullptr;
+};
+
+class ScriptDriver {
+public:
+    ScriptDriver(Engine& engine, ScriptHost host) : engine_(engine), host_(std::move(host)) {}
+
+    /// Runs a script. Returns 0 when every check held; 1 after printing the failing line
+    /// (number, text, what was found instead) to standard error.
+    int run(const std::string& script, const std::string& fileName);
+    /// Resolves a selector in the loaded screen, or null.
+    GameObject* select(const std::string& selector) const;
+    /// The screen's object tree, one object a line (for failure messages).
+    std::string dumpTree() const;
+
+private:
+    /// Runs one line; returns "" or what went wrong.
+    std::string runLine(const std::vector<std::string>& words);
+    std::string expect(const std::vector<std::string>& words);
+    void advance(int frames);
+    int framesFor(double seconds) const;
+    std::string tap(GameObject* o, bool press, bool release);
+
+    Engine& engine_;
+    ScriptHost host_;
+    size_t mark_ = 0;
+    size_t urlMark_ = 0;
+    int checks_ = 0;
+    bool quit_ = false;
+};
+
+/// Splits a script line into words; "quoted text" is one word (with \" and \\ escapes), and a
+/// quoted part may be glued to a prefix (text:"A B").
+std::vector<std::string> splitScriptLine(const std::string& line);
+
+}  // namespace cz

@@ -1,0 +1,49 @@
+#pragma once
+// Lays out styled text into lines: runs of plain, bold or underlined text, broken at line feeds
+// and, with a wrap width, between words. Sizes come from the renderer's font measures, or from
+// an estimate when there is no renderer (tests).
+
+#include <string>
+#include <vector>
+
+#include "engine/Devices.h"
+
+namespace cz {
+
+struct TextRun {
+    std::string text;
+    bool bold = false;
+    bool underline = false;
+};
+
+struct TextPiece {
+    std::string text;
+    bool bold = false;
+    bool underline = false;
+    float x = 0;      // from the line's left edge, design pixels
+    float width = 0;
+};
+
+struct TextLine {
+    std::vector<TextPiece> pieces;
+    float width = 0;
+};
+
+struct TextLayoutResult {
+    std::vector<TextLine> lines;
+    float lineHeight = 0;
+    float width = 0;  // the widest line
+    float height() const { return lineHeight * float(lines.size()); }
+};
+
+/// Plain text as one run.
+std::vector<TextRun> plainRuns(const std::string& text);
+/// Text with <b>…</b> and <u>…</u> markup as runs; other text is kept as written.
+std::vector<TextRun> markupRuns(const std::string& text);
+/// Lays out `runs` at `size` design pixels; `wrapWidth` 0 breaks only at line feeds.
+TextLayoutResult layoutText(const std::vector<TextRun>& runs, float size, float wrapWidth, float lineSpacing,
+                            Renderer* renderer);
+/// Number of characters (code points) of UTF-8 text.
+size_t utf8Length(const std::string& text);
+
+}  // namespace cz

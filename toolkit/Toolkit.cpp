@@ -1,0 +1,30 @@
+#include "Toolkit.h"
+
+#include "engine/AudioSource.h"
+#include "toolkit/Button.h"
+#include "toolkit/Camera.h"
+#include "toolkit/Label.h"
+#include "toolkit/ScrollArea.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/Sprite.h"
+
+namespace cz {
+
+void registerToolkitTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    TypeRegistry::add<AudioSource>("AudioSource");
+    TypeRegistry::add<Sprite>("Sprite");
+    TypeRegistry::add<SlicedSprite>("SlicedSprite");
+    TypeRegistry::add<TiledSprite>("TiledSprite");
+    TypeRegistry::add<Label>("Label");
+    TypeRegistry::add<RichLabel>("RichLabel");
+    TypeRegistry::add<Button>("Button");
+    TypeRegistry::add<ScrollArea>("ScrollArea");
+    TypeRegistry::add<ScrollBar>("ScrollBar");
+    TypeRegistry::add<Camera>("Camera");
+    TypeRegistry::add<CameraAnchor>("CameraAnchor");
+}
+
+}  // namespace cz

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace cz {
+/// Registers the toolkit's component types for screen data.
+void registerToolkitTypes();
+}

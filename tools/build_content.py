@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Builds the packaged assets from content/ into the build tree.
+
+  scenes/<Name>.json        copied from assets/scenes/
+  Sprites/<name>.png        content/art/sprites/<name>.svg rasterized at 2 pixels per design pixel
+  Fonts/Andika-*.ttf        the children's font, from Debian's fonts-sil-andika
+  Audios/pop.ogg, Click2.ogg   click sounds: content/audio/Audios/<name>.ogg if it exists,
+                            else synthesized with sox
+
+Work is skipped for outputs newer than their sources, so a rebuild only redoes what changed.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+FONT_DIR = Path("/usr/share/fonts/truetype/andika")
+FONTS = ["Andika-Regular.ttf", "Andika-Bold.ttf"]
+
+# Click sounds: (name, sox effect chain). "pop" is a soft rising bubble, "Click2" a light wooden tick.
+CLICKS = {
+    "pop": ["synth", "0.09", "sine", "420-880", "fade", "q", "0.004", "0.09", "0.06", "gain", "-7"],
+    "Click2": ["synth", "0.045", "pluck", "1320", "fade", "q", "0.002", "0.045", "0.03", "gain", "-6"],
+}
+
+
+def fresh(output: Path, *sources: Path) -> bool:
+    if not output.exists():
+        return False
+    newest = max((s.stat().st_mtime for s in sources if s.exists()), default=0)
+    return output.stat().st_mtime >= newest
+
+
+def run(cmd):
+    result = subprocess.run(cmd, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"{' '.join(map(str, cmd))} failed:\n{result.stderr.strip()}")
+
+
+def copy(src: Path, dst: Path):
+    if fresh(dst, src):
+        return
+    dst.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(src, dst)
+
+
+def rasterize(svg: Path, png: Path):
+    if fresh(png, svg):
+        return
+    png.parent.mkdir(parents=True, exist_ok=True)
+    tmp = png.with_suffix(".tmp.png")
+    run(["rsvg-convert", "-z", "2", str(svg), "-o", str(tmp)])
+    os.replace(tmp, png)
+
+
+def click_sound(name: str, effects, content: Path, out: Path):
+    dst = out / "Audios" / f"{name}.ogg"
+    real = content / "audio" / "Audios" / f"{name}.ogg"
+    if real.exists():
+        copy(real, dst)
+        return
+    if dst.exists():
+        return
+    dst.parent.mkdir(parents=True, exist_ok=True)
+    tmp = dst.with_suffix(".tmp.ogg")
+    run(["sox", "-n", "-r", "44100", "-c", "1", str(tmp)] + effects)
+    os.replace(tmp, dst)
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--source", required=True, type=Path, help="the repository root")
+    parser.add_argument("--out", required=True, type=Path, help="the packaged assets folder to fill")
+    args = parser.parse_args()
+    root, out = args.source, args.out
+    content = root / "content"
+
+    jobs = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for scene in sorted((root / "assets" / "scenes").glob("*.json")):
+            jobs.append(pool.submit(copy, scene, out / "scenes" / scene.name))
+        for svg in sorted((content / "art" / "sprites").glob("*.svg")):
+            jobs.append(pool.submit(rasterize, svg, out / "Sprites" / (svg.stem + ".png")))
+        for font in FONTS:
+            src = FONT_DIR / font
+            if not src.exists():
+                print(f"build_content: missing {src}: install the package fonts-sil-andika", file=sys.stderr)
+                return 1
+            jobs.append(pool.submit(copy, src, out / "Fonts" / font))
+        for name, effects in CLICKS.items():
+            jobs.append(pool.submit(click_sound, name, effects, content, out))
+        failures = [j.exception() for j in jobs if j.exception()]
+    for f in failures:
+        print(f"build_content: {f}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
