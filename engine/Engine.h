@@ -109,7 +109,7 @@ private:
     EngineDevices devices_;
     Clock clock_;
     Scheduler scheduler_{clock_};
-    Tweens tweens_;
+    Tweens tweens_{clock_};
     std::unique_ptr<Assets> assets_;
 
     std::unique_ptr<GameObject> root_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "Clock.h"
 #include "GameObject.h"
 
 namespace cz {
@@ -35,7 +36,7 @@ void Tweens::scaleTo(GameObject* o, Vec3 target, float duration, Ease ease, floa
 
 void Tweens::add(GameObject* o, TweenProperty p, Vec3 target, float duration, Ease ease, float delay) {
     if (!o) return;
-    tweens_.push_back({o, p, {}, target, std::max(duration, 0.f), std::max(delay, 0.f), 0, ease, false, true, false});
+    tweens_.push_back({o, p, {}, target, std::max(duration, 0.f), std::max(delay, 0.f), 0, ease, false, clock_.frameCount(), false});
 }
 
 Vec3 Tweens::read(const GameObject& o, TweenProperty p) {
@@ -65,10 +66,7 @@ void Tweens::step(float dt) {
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& t = tweens_[i];
         if (t.finished) continue;
-        if (t.fresh) {
-            t.fresh = false;
-            continue;
-        }
+        if (t.madeInFrame >= clock_.frameCount()) continue;
         t.elapsed += dt;
         if (!t.started) {
             if (t.elapsed + kTimeEpsilon < t.delay) continue;

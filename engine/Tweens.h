@@ -4,6 +4,7 @@
 // running tween of the same property on the same object. A tween made during a frame first
 // advances in the next frame, so it ends `delay + duration` seconds after it was made.
 
+#include <cstdint>
 #include <vector>
 
 #include "Math.h"
@@ -18,8 +19,12 @@ enum class TweenProperty { WorldPosition, LocalPosition, Scale };
 /// The eased fraction for a linear fraction t in 0..1.
 float applyEase(Ease ease, float t);
 
+class Clock;
+
 class Tweens {
 public:
+    explicit Tweens(const Clock& clock) : clock_(clock) {}
+
     /// Moves `object` to `target` in world coordinates over `duration` seconds.
     void moveTo(GameObject* object, Vec3 target, float duration, Ease ease, float delay = 0);
     /// Moves `object` to `target` in its parent's coordinates.
@@ -43,13 +48,14 @@ private:
         float duration, delay, elapsed;
         Ease ease;
         bool started;
-        bool fresh;  // made during this frame
+        uint64_t madeInFrame;  // first advanced in the frame after this one
         bool finished;
     };
     void add(GameObject* object, TweenProperty property, Vec3 target, float duration, Ease ease, float delay);
     static Vec3 read(const GameObject& o, TweenProperty p);
     static void write(GameObject& o, TweenProperty p, const Vec3& v);
 
+    const Clock& clock_;
     std::vector<Tween> tweens_;
 };
 

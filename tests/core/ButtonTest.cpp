@@ -34,7 +34,7 @@ TEST_F(ButtonTest, EffectScalePulsesPlaysAndBlocksForATenthOfASecond) {
     EXPECT_NEAR(back->localScale.x, 0.95, 0.005);
     ui->effectScale(back, true);  // inside the window: nothing at all
     EXPECT_EQ(world.audio.playCount(), 1);
-    world.frames(3);
+    world.frames(4);  // 7 frames of 0.016666 s cover 0.1 s
     EXPECT_FLOAT_EQ(back->localScale.x, 1);
     EXPECT_FALSE(ui->getBlocked());
     ui->effectScale(back, true);  // 0.1 s later: the full pulse again

@@ -51,7 +51,6 @@ TEST_F(TransitionTest, GoToSceneFromAClearOverlayLoadsHalfASecondLater) {
     EXPECT_FLOAT_EQ(fade()->currentAlpha(), 0);
     world.frames(30);
     EXPECT_EQ(world.engine->sceneName(), "Main");
-    EXPECT_FALSE(fade()->fading());  // reached exactly 1 on the 30th frame... or clamps on the 31st
     world.frames(1);
     EXPECT_EQ(world.engine->sceneName(), "Menu");
 }

@@ -47,10 +47,10 @@ TEST(TextLayout, BreaksAtLineFeedsAndWrapsBetweenWords) {
 
 TEST(TextLayout, StylesContinueAcrossWrappedLines) {
     FakeRenderer r;
-    auto l = layoutText(markupRuns("<b>uno dos</b> tres"), 20, 80, 1, &r);
+    auto l = layoutText(markupRuns("<b>uno dos</b> y"), 20, 60, 1, &r);
     ASSERT_EQ(l.lines.size(), 2u);
     EXPECT_TRUE(l.lines[0].pieces[0].bold);
-    EXPECT_EQ(l.lines[1].pieces.size(), 2u);  // bold "dos" then plain "tres"
+    EXPECT_EQ(l.lines[1].pieces.size(), 2u);  // bold "dos" then plain "y"
     EXPECT_TRUE(l.lines[1].pieces[0].bold);
     EXPECT_FALSE(l.lines[1].pieces[1].bold);
     EXPECT_GT(l.lines[1].pieces[1].x, l.lines[1].pieces[0].x);
@@ -59,16 +59,16 @@ TEST(TextLayout, StylesContinueAcrossWrappedLines) {
 TEST(LabelBounds, FollowAlignmentAnchorAndScale) {
     TestWorld world;
     world.addScene("S", R"({"objects": [
-      {"name": "C", "position": [500, 400, 0], "components": [{"type": "Label", "text": "abcd", "size": 20}]},
+      {"name": "C", "position": [500, 400, 0], "components": [{"type": "Label", "text": "abcd", "size": 20, "lineSpacing": 1}]},
       {"name": "L", "position": [100, 400, 0], "scale": 2,
-       "components": [{"type": "Label", "text": "ab\ncd", "size": 20, "alignment": "left", "anchor": "top"}]}]})");
+       "components": [{"type": "Label", "text": "ab\ncd", "size": 20, "alignment": "left", "anchor": "top", "lineSpacing": 1}]}]})");
     world.load("S");
-    EXPECT_EQ(world.find("C")->getComponent<Label>()->estimatedBounds(), (Rect{480, 400 - 11.5f, 40, 23}));
+    EXPECT_EQ(world.find("C")->getComponent<Label>()->estimatedBounds(), (Rect{480, 388, 40, 24}));
     const Rect l = world.find("L")->getComponent<Label>()->estimatedBounds();
     EXPECT_FLOAT_EQ(l.x, 100);
     EXPECT_FLOAT_EQ(l.y + l.h, 400);  // top-anchored
     EXPECT_FLOAT_EQ(l.w, 40);
-    EXPECT_NEAR(l.h, 2 * 2 * 23, 0.01);
+    EXPECT_NEAR(l.h, 2 * 2 * 24, 0.01);
 }
 
 }  // namespace

@@ -1,0 +1,756 @@
+// The platform layer on the real libraries: audio lengths from headers, the virtual audio
+// device, files, and the SDL window, renderer, input and audio on SDL's offscreen and dummy
+// drivers.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/Files.h"
+#include "platform/OggInfo.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlPlatform.h"
+#include "platform/SdlRenderer.h"
+#include "platform/VirtualAudio.h"
+
+namespace fs = std::filesystem;
+using namespace cz;
+
+namespace {
+
+// ---- Encoded audio made in code -------------------------------------------------------------
+
+void putLE(Bytes& b, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void putText(Bytes& b, const char* s) {
+    while (*s) b.push_back(uint8_t(*s++));
+}
+
+/// A PCM WAV of silence; `listChunk` puts an odd-sized chunk before the data (padded).
+Bytes makeWav(int rate, int channels, double seconds, bool listChunk = false) {
+    const int frameBytes = 2 * channels;
+    const uint32_t dataSize = uint32_t(std::lround(seconds * rate)) * frameBytes;
+    Bytes b;
+    putText(b, "RIFF");
+    putLE(b, 0, 4);  // patched below
+    putText(b, "WAVE");
+    putText(b, "fmt ");
+    putLE(b, 16, 4);
+    putLE(b, 1, 2);  // PCM
+    putLE(b, channels, 2);
+    putLE(b, rate, 4);
+    putLE(b, rate * frameBytes, 4);
+    putLE(b, frameBytes, 2);
+    putLE(b, 16, 2);
+    if (listChunk) {
+        putText(b, "LIST");
+        putLE(b, 3, 4);
+        putText(b, "abc");
+        b.push_back(0);
+    }
+    putText(b, "data");
+    putLE(b, dataSize, 4);
+    b.resize(b.size() + dataSize, 0);
+    const uint32_t riff = uint32_t(b.size() - 8);
+    for (int i = 0; i < 4; ++i) b[4 + i] = uint8_t(riff >> (8 * i));
+    return b;
+}
+
+/// One OGG page carrying one whole packet.
+Bytes oggPage(uint64_t granule, uint32_t serial, uint32_t sequence, const Bytes& packet) {
+    Bytes b;
+    putText(b, "OggS");
+    b.push_back(0);                       // version
+    b.push_back(sequence == 0 ? 2 : 0);   // beginning of stream
+    putLE(b, granule, 8);
+    putLE(b, serial, 4);
+    putLE(b, sequence, 4);
+    putLE(b, 0, 4);  // checksum: not read
+    Bytes laces(packet.size() / 255, 255);
+    laces.push_back(uint8_t(packet.size() % 255));
+    b.push_back(uint8_t(laces.size()));
+    b.insert(b.end(), laces.begin(), laces.end());
+    b.insert(b.end(), packet.begin(), packet.end());
+    return b;
+}
+
+Bytes vorbisIdentification(uint32_t rate) {
+    Bytes p;
+    p.push_back(1);
+    putText(p, "vorbis");
+    putLE(p, 0, 4);     // version
+    p.push_back(2);     // channels
+    putLE(p, rate, 4);  // sample rate
+    putLE(p, 0, 12);    // bitrates
+    p.push_back(0xb8);  // block sizes
+    p.push_back(1);     // framing
+    return p;
+}
+
+struct OggPageSpec {
+    uint64_t granule;
+    uint32_t serial;
+    size_t packetSize;
+};
+
+/// An OGG Vorbis stream's page structure: the identification page, then the given pages.
+Bytes makeOgg(uint32_t rate, std::initializer_list<OggPageSpec> pages, std::vector<size_t>* pageEnds = nullptr) {
+    Bytes b = oggPage(0, 7, 0, vorbisIdentification(rate));
+    if (pageEnds) pageEnds->push_back(b.size());
+    uint32_t sequence = 1;
+    for (const OggPageSpec& p : pages) {
+        const Bytes page = oggPage(p.granule, p.serial, sequence++, Bytes(p.packetSize, 0x55));
+        b.insert(b.end(), page.begin(), page.end());
+        if (pageEnds) pageEnds->push_back(b.size());
+    }
+    return b;
+}
+
+constexpr uint64_t kNoGranule = ~uint64_t(0);
+
+// ---- Temporary folders ------------------------------------------------------------------------
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char pattern[] = "/tmp/cantaluz-platform-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// ---- Audio lengths ----------------------------------------------------------------------------
+
+TEST(AudioLength, ReadsWavAndOggLengthsFromTheirHeaders) {
+    struct Case {
+        const char* what;
+        Bytes data;
+        double seconds;
+    } cases[] = {
+        {"mono wav", makeWav(22050, 1, 1.5), 1.5},
+        {"stereo wav with a padded chunk before the data", makeWav(44100, 2, 0.25, true), 0.25},
+        {"ogg: the last page's granule", makeOgg(44100, {{44100, 7, 300}, {110250, 7, 40}}), 2.5},
+        {"ogg: a last page on which no packet ends", makeOgg(48000, {{96000, 7, 600}, {kNoGranule, 7, 255}}), 2.0},
+        {"ogg: another logical stream's pages", makeOgg(8000, {{4000, 7, 10}, {999999, 9, 10}}), 0.5},
+    };
+    for (const Case& c : cases) {
+        std::optional<double> length = audioLengthSeconds(c.data);
+        ASSERT_TRUE(length) << c.what;
+        EXPECT_NEAR(*length, c.seconds, 1e-9) << c.what;
+    }
+}
+
+TEST(AudioLength, RejectsGarbageAndCutDataWithoutReadingPastTheEnd) {
+    Bytes notVorbis = makeOgg(44100, {{44100, 7, 20}});
+    notVorbis[28 + 1] = 'X';  // "\x01Xorbis"
+    Bytes zeroRate = makeOgg(0, {{44100, 7, 20}});
+    Bytes zeroByteRate = makeWav(8000, 1, 0.1);
+    for (int i = 28; i < 32; ++i) zeroByteRate[size_t(i)] = 0;
+    const Bytes cases[] = {
+        {},
+        Bytes{'O', 'g', 'g', 'S'},
+        Bytes(1000, 0xff),
+        notVorbis,
+        zeroRate,
+        zeroByteRate,
+        makeOgg(44100, {}),  // no page with a granule after the headers
+    };
+    for (const Bytes& c : cases) EXPECT_FALSE(audioLengthSeconds(c)) << "case of " << c.size() << " bytes";
+
+    // Every cut inside a page or inside the WAV's chunks (AddressSanitizer watches the reads).
+    std::vector<size_t> pageEnds;
+    const Bytes ogg = makeOgg(44100, {{44100, 7, 300}, {88200, 7, 40}}, &pageEnds);
+    for (size_t n = 1; n < ogg.size(); ++n) {
+        if (std::find(pageEnds.begin(), pageEnds.end(), n) != pageEnds.end()) continue;
+        EXPECT_FALSE(audioLengthSeconds(Bytes(ogg.begin(), ogg.begin() + long(n)))) << "ogg cut at " << n;
+    }
+    const Bytes wav = makeWav(8000, 1, 0.01, true);
+    for (size_t n = 1; n < wav.size(); ++n)
+        EXPECT_FALSE(audioLengthSeconds(Bytes(wav.begin(), wav.begin() + long(n)))) << "wav cut at " << n;
+}
+
+// ---- Virtual audio ----------------------------------------------------------------------------
+
+TEST(VirtualAudio, PlaysByGameTimeAndStopsAtTheClipsEnd) {
+    VirtualAudio audio;
+    const ClipId clip = audio.loadClip(makeWav(8000, 1, 2.0));
+    ASSERT_NE(clip, 0);
+    EXPECT_DOUBLE_EQ(audio.clipLength(clip), 2.0);
+    const VoiceId v = audio.createVoice();
+
+    audio.play(v, clip, 0.5);
+    EXPECT_TRUE(audio.isPlaying(v));
+    audio.advance(0.25);
+    EXPECT_DOUBLE_EQ(audio.position(v), 0.75);
+
+    audio.pause(v);
+    audio.advance(1);
+    EXPECT_FALSE(audio.isPlaying(v));
+    EXPECT_DOUBLE_EQ(audio.position(v), 0.75);
+
+    audio.play(v, clip, audio.position(v));  // resume
+    audio.advance(5);
+    EXPECT_FALSE(audio.isPlaying(v));
+    EXPECT_DOUBLE_EQ(audio.position(v), 2.0);
+
+    audio.play(v, clip, 1);
+    audio.stop(v);
+    EXPECT_FALSE(audio.isPlaying(v));
+    EXPECT_DOUBLE_EQ(audio.position(v), 0);
+    EXPECT_EQ(audio.clipOf(v), clip);
+}
+
+TEST(VirtualAudio, ClampsPositionsCountsRealPlaysAndIgnoresUnknownIds) {
+    VirtualAudio audio;
+    const ClipId clip = audio.loadClip(makeWav(8000, 1, 1.0));
+    EXPECT_EQ(audio.loadClip(Bytes(100, 7)), 0);
+    const VoiceId v = audio.createVoice();
+
+    audio.play(v, clip, 0);
+    audio.setPosition(v, -3);
+    EXPECT_DOUBLE_EQ(audio.position(v), 0);
+    audio.setPosition(v, 9);
+    EXPECT_DOUBLE_EQ(audio.position(v), 1.0);
+    EXPECT_FALSE(audio.isPlaying(v)) << "a voice set to its clip's end has finished";
+
+    audio.play(v, 0, 0);
+    audio.play(v, 12345, 0);
+    audio.play(999, clip, 0);
+    EXPECT_EQ(audio.playCount(), 1) << "only plays of a real clip on a real voice count";
+    audio.play(v, clip, 0);
+    EXPECT_EQ(audio.playCount(), 2);
+
+    audio.pause(999);
+    audio.stop(999);
+    audio.setPosition(999, 1);
+    audio.destroyVoice(999);
+    EXPECT_FALSE(audio.isPlaying(999));
+    EXPECT_EQ(audio.position(999), 0);
+    EXPECT_EQ(audio.clipLength(12345), 0);
+}
+
+// ---- Files ------------------------------------------------------------------------------------
+
+TEST(DiskFileStore, ReplacesFilesWholeOrNotAtAll) {
+    TempDir dir;
+    DiskFileStore store(dir / "data/videos/");
+    EXPECT_EQ(store.folder(), dir / "data/videos");
+    EXPECT_TRUE(fs::is_directory(store.folder()));
+    const std::string file = store.join("a.mp4");
+    EXPECT_EQ(file, dir / "data/videos/a.mp4");
+
+    ASSERT_TRUE(store.writeAll(file, Bytes{'o', 'l', 'd'}));
+    ASSERT_TRUE(store.writeAll(file, Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_FALSE(fs::exists(file + ".part"));
+
+    // The temporary file cannot be made: the old file stays as it was.
+    fs::create_directories(file + ".part/blocker");
+    EXPECT_FALSE(store.writeAll(file, Bytes{'x'}));
+    EXPECT_EQ(readFile(file), "new");
+    fs::remove_all(file + ".part");
+
+    // The rename fails (a folder with files holds the name): no temporary file is left behind.
+    const std::string busy = store.join("busy");
+    fs::create_directories(busy + "/inside");
+    EXPECT_FALSE(store.writeAll(busy, Bytes{'x'}));
+    EXPECT_FALSE(fs::exists(busy + ".part"));
+    EXPECT_TRUE(fs::is_directory(busy + "/inside"));
+
+    EXPECT_FALSE(store.writeAll(dir / "missing/folder/b.mp4", Bytes{'x'}));
+    EXPECT_FALSE(fs::exists(dir / "missing/folder/b.mp4.part"));
+}
+
+TEST(DiskFileStore, ExistsIsForFilesAndRemoveSaysWhetherItDeleted) {
+    TempDir dir;
+    DiskFileStore store(dir.path.string());
+    const std::string file = store.join("v.mp4");
+    EXPECT_FALSE(store.exists(file));
+    ASSERT_TRUE(store.writeAll(file, {}));
+    EXPECT_TRUE(store.exists(file));
+    EXPECT_FALSE(store.exists(store.folder())) << "a folder is not a stored file";
+    EXPECT_TRUE(store.remove(file));
+    EXPECT_FALSE(store.exists(file));
+    EXPECT_FALSE(store.remove(file));
+}
+
+TEST(FolderAssetSource, ReadsRelativePathsInsideItsFolderOnly) {
+    TempDir dir;
+    fs::create_directories(dir / "assets/Audios");
+    writeFile(dir / "assets/Audios/pop.ogg", "pop");
+    writeFile(dir / "assets/a..b", "dots");
+    writeFile(dir / "secret", "secret");
+    FolderAssetSource assets(dir / "assets");
+
+    EXPECT_EQ(assets.read("Audios/pop.ogg"), (Bytes{'p', 'o', 'p'}));
+    EXPECT_EQ(assets.read("a..b"), (Bytes{'d', 'o', 't', 's'})) << "dots inside a name are fine";
+    EXPECT_FALSE(assets.read("Audios/missing.ogg"));
+    for (const char* outside : {"../secret", "Audios/../../secret", "..", "Audios\\..\\..\\secret",
+                                (dir / "secret").c_str(), ""})
+        EXPECT_FALSE(assets.read(outside)) << outside;
+}
+
+// ---- The SDL window ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/andika/";
+
+/// An assets folder with the app's fonts, for opening windows.
+struct FontAssets {
+    TempDir dir;
+    FolderAssetSource source{dir / "assets"};
+    FontAssets() {
+        fs::create_directories(dir / "assets/Fonts");
+        for (const char* name : {"Andika-Regular.ttf", "Andika-Bold.ttf"})
+            fs::create_symlink(std::string(kSystemFonts) + name, dir / (std::string("assets/Fonts/") + name));
+    }
+};
+
+struct Pixel {
+    int r, g, b;
+    bool operator==(const Pixel&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Pixel& p) { return os << "rgb(" << p.r << ", " << p.g << ", " << p.b << ")"; }
+
+constexpr Pixel kRed{255, 0, 0}, kWhite{255, 255, 255}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+
+/// A screenshot read back from its PNG file.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* s = IMG_Load(path.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(surface_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool loaded() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Pixel at(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+/// PNG bytes of a picture whose left half is `left` and right half `right`.
+Bytes makePng(int w, int h, Pixel left, Pixel right) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, Uint8(left.r), Uint8(left.g), Uint8(left.b), 255));
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, Uint8(right.r), Uint8(right.g), Uint8(right.b), 255));
+    Bytes buffer(1 << 20);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    buffer.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return buffer;
+}
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    /// Opens a headless window of that size (replacing the previous one).
+    SdlRenderer& open(int width, int height) {
+        platform.reset();
+        platform = std::make_unique<SdlPlatform>();
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.headless = true;
+        const std::string error = platform->open(options, fonts.source);
+        EXPECT_EQ(error, "");
+        return *static_cast<SdlRenderer*>(platform->renderer());
+    }
+    std::string shot(const std::string& name) {
+        const std::string path = out / name;
+        EXPECT_EQ(platform->screenshot(path), "");
+        return path;
+    }
+
+    FontAssets fonts;
+    TempDir out;
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+}  // namespace
+
+TEST_F(SdlWindowTest, OpeningWithoutTheFontsSaysWhichFileIsMissing) {
+    TempDir empty;
+    FolderAssetSource assets(empty.path.string());
+    SdlPlatform p;
+    WindowOptions options;
+    options.headless = true;
+    const std::string error = p.open(options, assets);
+    EXPECT_NE(error.find("Fonts/Andika-Regular.ttf"), std::string::npos) << error;
+    EXPECT_EQ(p.renderer(), nullptr);
+}
+
+TEST_F(SdlWindowTest, DrawsTheDesignViewWithYUpTintsRotationAndNestedClips) {
+    SdlRenderer& r = open(1024, 768);
+    int w = 0, h = 0;
+    const TextureId white = r.loadTexture(makePng(8, 8, kWhite, kWhite), w, h);
+    const TextureId halves = r.loadTexture(makePng(64, 32, kWhite, kBlue), w, h);
+    ASSERT_NE(white, 0);
+    ASSERT_NE(halves, 0);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    EXPECT_EQ(r.loadTexture(Bytes{1, 2, 3}, w, h), 0);
+
+    r.beginFrame({1, 0, 0, 1});
+    r.drawTexture(white, {0, 0, 8, 8}, {512, 384}, {100, 100}, 0, {1, 1, 1, 1});
+    r.drawTexture(white, {0, 0, 8, 8}, {100, 700}, {50, 50}, 0, {0, 1, 0, 1});  // near the top
+    // A quarter turn counter-clockwise brings the white left half to the bottom.
+    r.drawTexture(halves, {0, 0, 64, 32}, {800, 384}, {200, 100}, 90, {1, 1, 1, 1});
+    r.pushClip({0, 0, 200, 200});
+    r.pushClip({100, 0, 400, 400});
+    r.fillRect({0, 0, 1024, 768}, {0, 0, 1, 1});
+    r.popClip();
+    r.popClip();
+    r.fillRect({900, 40, 20, 20}, {0, 1, 0, 1});
+    r.endFrame();
+
+    Picture p(shot("view.png"));
+    ASSERT_TRUE(p.loaded());
+    EXPECT_EQ(p.width(), 1024);
+    EXPECT_EQ(p.height(), 768);
+    const struct {
+        int x, y;  // world point
+        Pixel expected;
+        const char* what;
+    } checks[] = {
+        {512, 384, kWhite, "white quad"},
+        {300, 384, kRed, "clear colour"},
+        {100, 700, kGreen, "tinted quad near the top"},
+        {100, 68, kRed, "nothing near the bottom"},
+        {800, 384 - 60, kWhite, "rotated: left half below"},
+        {800, 384 + 60, kBlue, "rotated: right half above"},
+        {150, 100, kBlue, "inside both clips"},
+        {50, 100, kRed, "inside the outer clip only"},
+        {250, 100, kRed, "inside the inner clip only"},
+        {910, 50, kGreen, "after the clips are popped"},
+    };
+    for (const auto& c : checks) EXPECT_EQ(p.at(c.x, 767 - c.y), c.expected) << c.what;
+}
+
+TEST_F(SdlWindowTest, SkipsUnchangedFramesButStillShowsThemInScreenshots) {
+    SdlRenderer& r = open(1024, 768);
+    int w = 0, h = 0;
+    const TextureId white = r.loadTexture(makePng(8, 8, kWhite, kWhite), w, h);
+    auto frame = [&](float x) {
+        r.beginFrame({0, 0, 0, 1});
+        r.drawTexture(white, {0, 0, 8, 8}, {x, 384}, {100, 100}, 0, {1, 1, 1, 1});
+        r.endFrame();
+        return r.lastFramePresented();
+    };
+    EXPECT_TRUE(frame(200));
+    EXPECT_FALSE(frame(200));
+    EXPECT_EQ(Picture(shot("same.png")).at(200, 384), kWhite);
+    EXPECT_TRUE(frame(600));
+    r.invalidate();
+    EXPECT_TRUE(frame(600));
+    EXPECT_FALSE(frame(600));
+
+    // A texture freed between drawing and the end of the frame is left out, not used.
+    r.beginFrame({0, 0, 0, 1});
+    r.drawTexture(white, {0, 0, 8, 8}, {200, 384}, {100, 100}, 0, {1, 1, 1, 1});
+    r.freeTexture(white);
+    r.endFrame();
+    EXPECT_EQ(Picture(shot("freed.png")).at(200, 384), kBlack);
+}
+
+TEST_F(SdlWindowTest, LetterboxesTheViewAndMapsWindowPointsBack) {
+    struct Case {
+        int windowW, windowH;
+        float x, y;  // window point
+        bool inside;
+        Vec2 design;
+    } cases[] = {
+        {2048, 768, 512, 0, true, {0, 768}},
+        {2048, 768, 1536, 768, true, {1024, 0}},
+        {2048, 768, 100, 300, false, {0, 468}},
+        {1024, 1536, 0, 384, true, {0, 768}},
+        {1024, 1536, 512, 100, false, {512, 768}},
+        {2048, 1536, 1024, 768, true, {512, 384}},
+    };
+    for (const Case& c : cases) {
+        SdlRenderer& r = open(c.windowW, c.windowH);
+        Vec2 d;
+        EXPECT_EQ(r.windowToDesign(c.x, c.y, d), c.inside) << c.windowW << "x" << c.windowH << " at " << c.x << "," << c.y;
+        EXPECT_NEAR(d.x, c.design.x, 0.01) << c.windowW << "x" << c.windowH << " at " << c.x << "," << c.y;
+        EXPECT_NEAR(d.y, c.design.y, 0.01) << c.windowW << "x" << c.windowH << " at " << c.x << "," << c.y;
+    }
+
+    SdlRenderer& r = open(2048, 768);
+    r.beginFrame({1, 1, 1, 1});
+    r.endFrame();
+    Picture p(shot("wide.png"));
+    ASSERT_TRUE(p.loaded());
+    EXPECT_EQ(p.width(), 2048);
+    EXPECT_EQ(p.at(100, 384), kBlack) << "letterbox bar";
+    EXPECT_EQ(p.at(509, 384), kBlack) << "letterbox bar";
+    EXPECT_EQ(p.at(514, 384), kWhite) << "view";
+    EXPECT_EQ(p.at(1533, 384), kWhite) << "view";
+    EXPECT_EQ(p.at(1540, 384), kBlack) << "letterbox bar";
+}
+
+TEST_F(SdlWindowTest, MeasuresTextInDesignPixelsAndRendersItSharpAtTheWindowsScale) {
+    SdlRenderer& r = open(1024, 768);
+    const Vec2 small = r.measureText("Hola mundo", {24, false});
+    const Vec2 large = r.measureText("Hola mundo", {48, false});
+    EXPECT_GT(small.x, 50);
+    EXPECT_NEAR(large.x, 2 * small.x, 4);
+    EXPECT_GT(r.measureText("Hola mundo", {24, true}).x, small.x) << "the bold font is the real, wider one";
+    const Vec2 empty = r.measureText("", {24, false});
+    EXPECT_EQ(empty.x, 0);
+    EXPECT_NEAR(empty.y, small.y, 0.01);
+    const TextTexture none = r.renderText("", {24, false});
+    EXPECT_EQ(none.id, 0);
+    EXPECT_NEAR(none.size.y, small.y, 0.01);
+
+    // In a window twice the design size, text is rendered with twice the pixels, yet has the
+    // same design size, and a source rectangle in design pixels shows all of it.
+    SdlRenderer& big = open(2048, 1536);
+    const std::string text = "          l";  // ink only at the right end
+    const Vec2 measured = big.measureText(text, {32, false});
+    const TextTexture t = big.renderText(text, {32, false});
+    ASSERT_NE(t.id, 0);
+    EXPECT_NEAR(t.size.x, measured.x, 3);
+    EXPECT_NEAR(t.size.y, measured.y, 3);
+    big.beginFrame({0, 0, 0, 1});
+    big.drawTexture(t.id, {0, 0, t.size.x, t.size.y}, {512, 384}, t.size, 0, {1, 1, 1, 1});
+    big.endFrame();
+    Picture p(shot("text.png"));
+    ASSERT_TRUE(p.loaded());
+    int inkRight = 0;
+    for (int x = int((512 + t.size.x / 4) * 2); x < int((512 + t.size.x / 2) * 2); ++x)
+        for (int y = int((384 - t.size.y / 2) * 2); y < int((384 + t.size.y / 2) * 2); ++y)
+            if (p.at(x, y).r > 128) ++inkRight;
+    EXPECT_GT(inkRight, 20);
+}
+
+namespace {
+
+/// Covers the whole view and records the pointer.
+class TapRecorder : public Component {
+public:
+    bool hitTest(Vec2) const override { return true; }
+    bool takesPointer() const override { return true; }
+    void pointerDown(Vec2 p) override { events.push_back({'D', p}); }
+    void pointerUp(Vec2 p, bool) override { events.push_back({'U', p}); }
+    struct Event {
+        char phase;
+        Vec2 at;
+    };
+    std::vector<Event> events;
+};
+
+class SuspendRecorder : public VirtualAudio {
+public:
+    void setSuspended(bool suspended) override { calls.push_back(suspended); }
+    std::vector<bool> calls;
+};
+
+void pushMouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST_F(SdlWindowTest, TurnsMouseAndTouchIntoOnePointerInDesignCoordinates) {
+    open(2048, 768);  // view from window x 512 to 1536
+    Engine engine(EngineDevices{&fonts.source});
+    ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [{"name": "Pad"}]})", "Test", false), "");
+    TapRecorder* pad = engine.find("Pad")->addComponent<TapRecorder>();
+    auto run = [&] {
+        const bool running = platform->pollEvents(engine);
+        engine.frame(0.016);
+        return running;
+    };
+
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);  // in the letterbox bar
+    pushMouseButton(SDL_MOUSEBUTTONUP, 100, 100);
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 600, 100, SDL_BUTTON_RIGHT);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 600, 100, SDL_BUTTON_RIGHT);
+    pushMotion(700, 200);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(pad->events.empty()) << "a press in the bars, a right button or hovering touch nothing";
+
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 612, 68);
+    pushMotion(50, 100);                            // a drag may go through the bars
+    pushMouseButton(SDL_MOUSEBUTTONUP, 50, 100);    // released there: clamped to the view
+    EXPECT_TRUE(run());
+    ASSERT_EQ(pad->events.size(), 2u);
+    EXPECT_EQ(pad->events[0].phase, 'D');
+    EXPECT_NEAR(pad->events[0].at.x, 100, 0.01);
+    EXPECT_NEAR(pad->events[0].at.y, 700, 0.01);
+    EXPECT_EQ(pad->events[1].phase, 'U');
+    EXPECT_NEAR(pad->events[1].at.x, 0, 0.01);
+    EXPECT_NEAR(pad->events[1].at.y, 668, 0.01);
+
+    // Going to the background releases a held press and suspends the sound once.
+    SuspendRecorder audio;
+    platform->setAudio(&audio);
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 1024, 384);
+    pushEvent(SDL_APP_WILLENTERBACKGROUND);
+    pushEvent(SDL_APP_DIDENTERBACKGROUND);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(platform->suspended());
+    ASSERT_EQ(pad->events.size(), 4u);
+    EXPECT_EQ(pad->events[3].phase, 'U');
+    EXPECT_NEAR(pad->events[3].at.x, 512, 0.01);
+    pushEvent(SDL_APP_DIDENTERFOREGROUND);
+    EXPECT_TRUE(run());
+    EXPECT_FALSE(platform->suspended());
+    EXPECT_EQ(audio.calls, (std::vector<bool>{true, false}));
+
+    pushEvent(SDL_QUIT);
+    EXPECT_FALSE(run());
+}
+
+// ---- SDL_mixer audio --------------------------------------------------------------------------
+
+namespace {
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // A driver that does not exist: the device must fall back to SDL's dummy driver.
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    }
+    RecordingLogSink log;
+};
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 2000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (condition()) return true;
+        SDL_Delay(10);
+    }
+    return condition();
+}
+
+}  // namespace
+
+TEST_F(SdlAudioTest, WithoutASoundCardLogsOneLineAndRejectsUndecodableClips) {
+    SdlAudio audio;
+    EXPECT_EQ(log.count("No hay dispositivo de sonido; la app sigue sin sonido."), 1);
+    const size_t before = log.lines.size();
+    EXPECT_EQ(audio.loadClip(Bytes(5000, 0x42)), 0);
+    EXPECT_EQ(audio.loadClip({}), 0);
+    EXPECT_EQ(log.lines.size(), before) << "an undecodable clip is silent";
+}
+
+TEST_F(SdlAudioTest, ShortClipsPlayPauseResumeAndEndAsChunks) {
+    SdlAudio audio;
+    const ClipId clip = audio.loadClip(makeWav(44100, 2, 0.6));
+    ASSERT_NE(clip, 0);
+    EXPECT_NEAR(audio.clipLength(clip), 0.6, 0.001);
+    const VoiceId v = audio.createVoice();
+
+    audio.play(v, clip, 0.1);
+    EXPECT_TRUE(audio.isPlaying(v));
+    SDL_Delay(100);
+    const double playing = audio.position(v);
+    EXPECT_GT(playing, 0.15);
+    EXPECT_LT(playing, 0.5);
+
+    audio.pause(v);
+    const double paused = audio.position(v);
+    SDL_Delay(100);
+    EXPECT_FALSE(audio.isPlaying(v));
+    EXPECT_DOUBLE_EQ(audio.position(v), paused);
+
+    audio.setSuspended(true);
+    audio.setSuspended(false);
+    EXPECT_FALSE(audio.isPlaying(v)) << "coming back from the background does not resume a paused voice";
+
+    audio.play(v, clip, paused);
+    EXPECT_TRUE(waitUntil([&] { return !audio.isPlaying(v); }));
+    EXPECT_NEAR(audio.position(v), 0.6, 0.001) << "a finished voice rests at the end";
+
+    audio.play(v, clip, 0);
+    audio.stop(v);
+    EXPECT_FALSE(audio.isPlaying(v));
+    EXPECT_EQ(audio.position(v), 0);
+}
+
+TEST_F(SdlAudioTest, LongClipsStreamAsOneMusicWithSeekAndPosition) {
+    SdlAudio audio;
+    const ClipId song = audio.loadClip(makeWav(44100, 2, 6.0));
+    const ClipId other = audio.loadClip(makeWav(22050, 1, 7.0));
+    ASSERT_NE(song, 0);
+    ASSERT_NE(other, 0);
+    EXPECT_NEAR(audio.clipLength(song), 6.0, 0.01);
+    const VoiceId a = audio.createVoice(), b = audio.createVoice();
+
+    audio.play(a, song, 2.0);
+    EXPECT_TRUE(waitUntil([&] { return audio.position(a) > 2.05; }));
+    EXPECT_LT(audio.position(a), 3.0);
+    audio.setPosition(a, 4.0);
+    EXPECT_NEAR(audio.position(a), 4.0, 0.1);
+
+    audio.setSuspended(true);
+    const double suspended = audio.position(a);
+    SDL_Delay(100);
+    EXPECT_NEAR(audio.position(a), suspended, 0.03) << "no sound moves in the background";
+    audio.setSuspended(false);
+    EXPECT_TRUE(audio.isPlaying(a));
+
+    audio.play(b, other, 0);
+    EXPECT_TRUE(audio.isPlaying(b));
+    EXPECT_FALSE(audio.isPlaying(a)) << "only one music plays at a time";
+
+    audio.play(a, song, 5.9);
+    EXPECT_FALSE(audio.isPlaying(b));
+    EXPECT_TRUE(waitUntil([&] { return !audio.isPlaying(a); }));
+    EXPECT_NEAR(audio.position(a), 6.0, 0.01);
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Cantaluz needs to build, test and run on Debian 12 (as root, or with sudo).
+# Only missing packages are installed, so a second run is quick.
+set -euo pipefail
+
+PACKAGES=(
+  clang-16 libclang-rt-16-dev cmake ninja-build pkg-config python3
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libcurl4-openssl-dev libmpv-dev nlohmann-json3-dev libgtest-dev libcpp-httplib-dev
+  fonts-sil-andika librsvg2-bin espeak-ng sox libsox-fmt-all ffmpeg
+  xvfb
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "setup: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
