@@ -8,6 +8,10 @@
 #include "core/SceneController.h"
 #include "core/Utils.h"
 #include "engine/TypeRegistry.h"
+#include "screens/MainController.h"
+#include "screens/MenuItemController.h"
+#include "screens/MenuSceneController.h"
+#include "screens/SectionSceneController.h"
 #include "toolkit/Toolkit.h"
 
 namespace cz {
@@ -23,10 +27,16 @@ void registerAppTypes() {
     TypeRegistry::add<ButtonAtras>("ButtonAtras");
     TypeRegistry::add<ButtonUIScript>("ButtonUIScript");
     TypeRegistry::add<ModalController>("ModalController");
+    TypeRegistry::add<MainController>("MainController");
+    TypeRegistry::add<MenuSceneController>("MenuSceneController");
+    TypeRegistry::add<MenuItemController>("MenuItemController");
+    TypeRegistry::add<SectionSceneController>("SectionSceneController");
 }
 
 const std::vector<std::string>& appSceneNames() {
-    static const std::vector<std::string> names = {"Loading", Utils::kSceneMain};
+    static const std::vector<std::string> names = {"Loading",           Utils::kSceneMain,   Utils::kSceneMenu,
+                                                    Utils::kSceneKaraoke, Utils::kSceneVideos, Utils::kSceneCuentos,
+                                                    Utils::kSceneOraciones, Utils::kSceneImagenes};
     return names;
 }
 

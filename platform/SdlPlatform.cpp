@@ -42,7 +42,13 @@ bool drawsOnEmulatedGl(SDL_Renderer* renderer) {
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
     // Blit the window's pixels directly instead of uploading them through yet another renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // By index: with index -1 a driver named in SDL_RENDER_DRIVER would win over the flags.
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0)
+            return SDL_CreateRenderer(window, i, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    return nullptr;
 }
 
 // The cheapest renderer that draws well. A real GPU draws the view for almost nothing, so use
@@ -54,13 +60,19 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool headless) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool screenless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (headless || screenless || envIsOne("CANTALUZ_SOFTWARE_RENDERER")) return createSoftwareRenderer(window);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (renderer && drawsOnEmulatedGl(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
     return renderer ? renderer : createSoftwareRenderer(window);
+}
+
+// The window's picture may be lost or stale: the next frame must be drawn.
+bool showsWindowAgain(Uint8 windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED || windowEvent == SDL_WINDOWEVENT_EXPOSED ||
+           windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_SHOWN;
 }
 
 }  // namespace
@@ -105,7 +117,8 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("No se pudo iniciar el vídeo de SDL: ") + SDL_GetError();
     d.videoStarted = true;
-    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) return std::string("No se pudo iniciar SDL_image (PNG): ") + IMG_GetError();
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG))
+        return std::string("No se pudo iniciar SDL_image (PNG): ") + IMG_GetError();
     d.imageStarted = true;
     if (TTF_Init() != 0) return std::string("No se pudo iniciar SDL_ttf: ") + TTF_GetError();
     d.textStarted = true;
@@ -156,9 +169,7 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 setSuspended(false);
                 break;
             case SDL_WINDOWEVENT:
-                if (d.renderer && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                   e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
-                    d.renderer->invalidate();
+                if (d.renderer && showsWindowAgain(e.window.event)) d.renderer->invalidate();
                 break;
             case SDL_RENDER_TARGETS_RESET:  // Direct3D and Android lose target textures' content
             case SDL_RENDER_DEVICE_RESET:
@@ -171,9 +182,9 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 break;
             case SDL_MOUSEBUTTONDOWN: {
                 Vec2 p;
+                if (e.button.button != SDL_BUTTON_LEFT || !d.renderer) break;
                 // A press in the letterbox bars touches nothing.
-                if (e.button.button != SDL_BUTTON_LEFT || !d.renderer || !d.renderer->windowToDesign(float(e.button.x), float(e.button.y), p))
-                    break;
+                if (!d.renderer->windowToDesign(float(e.button.x), float(e.button.y), p)) break;
                 d.pressed = true;
                 d.lastPointer = p;
                 engine.queuePointer(PointerPhase::Down, p);

@@ -115,6 +115,9 @@ struct SdlRenderer::Impl {
             const Bytes& bytes = bold && !boldFont.empty() ? boldFont : regularFont;
             if (SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size())))
                 it->second = TTF_OpenFontRW(rw, 1, pixelSize);
+            // Light hinting leaves advances unrounded, so text measured at the design size and
+            // rendered at the window's size has the same width (full hinting drifts by 5%).
+            if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
         }
         return it->second;
     }

@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 
 namespace cz {
@@ -48,24 +50,50 @@ Rect Label::estimatedBounds() const {
     return {topLeft.x, topLeft.y - h, w, h};
 }
 
+namespace {
+/// The part of the world the label can show: the view, cut by the clips of its ancestors.
+Rect visibleArea(const GameObject* o) {
+    Rect area{0, 0, kDesignWidth, kDesignHeight};
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        for (auto& c : p->components())
+            if (auto clip = c->clipRect()) area = area.intersect(*clip);
+    return area;
+}
+constexpr size_t kKeptLineTextures = 64;
+}  // namespace
+
 void Label::draw(Renderer& r) const {
     if (text.empty() || color.a <= 0) return;
     const TextLayoutResult& l = layout();
-    if (textures_.empty()) {
-        texturesOwner_ = &r;
-        for (const TextLine& line : l.lines) {
-            std::vector<TextTexture> row;
-            for (const TextPiece& p : line.pieces) row.push_back(r.renderText(p.text, {size, p.bold}));
-            textures_.push_back(std::move(row));
-        }
-    }
+    if (texturesOwner_ && texturesOwner_ != &r) releaseTextures();
+    texturesOwner_ = &r;
+    textures_.resize(l.lines.size());
     const Vec3 scale = gameObject()->worldScale();
     const float rotation = gameObject()->worldRotation();
+    const Rect area = visibleArea(gameObject());
+    const float lineH = l.lineHeight * std::fabs(scale.y);
+    size_t kept = 0;
     for (size_t i = 0; i < l.lines.size(); ++i) {
         const Vec2 origin = lineOrigin(l, i);
+        // Long texts (the credits) make textures only for the lines in sight.
+        const float top = gameObject()->toWorld({0, origin.y}).y;
+        const bool visible = rotation != 0 || (top >= area.y && top - lineH <= area.y + area.h);
+        std::vector<TextTexture>& row = textures_[i];
+        if (!visible) {
+            if (!row.empty() && kept > kKeptLineTextures) {
+                for (auto& t : row)
+                    if (t.id) r.freeTexture(t.id);
+                row.clear();
+            }
+            kept += row.empty() ? 0 : 1;
+            continue;
+        }
+        if (row.empty())
+            for (const TextPiece& p : l.lines[i].pieces) row.push_back(r.renderText(p.text, {size, p.bold}));
+        ++kept;
         for (size_t j = 0; j < l.lines[i].pieces.size(); ++j) {
             const TextPiece& p = l.lines[i].pieces[j];
-            const TextTexture& t = textures_[i][j];
+            const TextTexture& t = row[j];
             const Vec2 centre = gameObject()->toWorld({origin.x + p.x + t.size.x / 2, origin.y - l.lineHeight / 2});
             if (t.id)
                 r.drawTexture(t.id, {0, 0, t.size.x, t.size.y}, centre, {t.size.x * scale.x, t.size.y * scale.y}, rotation,

@@ -155,7 +155,14 @@ std::string ScriptDriver::dumpTree() const {
         out << " @(" << fmt(p.x) << ", " << fmt(p.y) << ")";
         for (auto& c : o->components()) {
             out << " " << (c->typeInfo() ? c->typeInfo()->name : "?");
-            if (auto* l = dynamic_cast<Label*>(c.get())) out << "=\"" << l->text.substr(0, 40) << "\"";
+            if (auto* l = dynamic_cast<Label*>(c.get())) {
+                const Rect b = l->estimatedBounds();
+                std::string shown = l->text.substr(0, 40);
+                for (char& ch : shown)
+                    if (ch == '\n') ch = ' ';
+                out << "=\"" << shown << "\" bounds(" << fmt(b.x) << ", " << fmt(b.y) << ", " << fmt(b.w)
+                    << " x " << fmt(b.h) << ")";
+            }
             if (auto* s = dynamic_cast<SpriteBase*>(c.get())) out << "=" << s->spriteName;
         }
         out << "\n";

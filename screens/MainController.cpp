@@ -1,0 +1,144 @@
+#include "MainController.h"
+
+#include "core/ButtonUIScript.h"
+#include "core/FadeScript.h"
+#include "core/GameState.h"
+#include "core/LocalizedMessages.h"
+#include "core/Settings.h"
+#include "core/TextCase.h"
+#include "core/Utils.h"
+#include "engine/Engine.h"
+
+namespace cz {
+
+void MainController::describe(Describer<MainController>& d) {
+    d.field("title", &MainController::title);
+    d.field("lblBooks", &MainController::lblBooks);
+    d.field("lblInfo", &MainController::lblInfo);
+    d.field("containerCreditos", &MainController::containerCreditos);
+    d.field("lblCreditos", &MainController::lblCreditos);
+    d.field("lblCreditosSinFormato", &MainController::lblCreditosSinFormato);
+    d.field("trSpriteLinkCreditos", &MainController::trSpriteLinkCreditos);
+    d.handler("clickLevelItem", &MainController::clickLevelItem);
+    d.handler("clickBtnLibros", &MainController::clickBtnLibros);
+    d.handler("clickBtnBrindel", &MainController::clickBtnBrindel);
+    d.handler("clickBtnInfo", &MainController::clickBtnInfo);
+    d.handler("clickBtnCloseCreditos", &MainController::clickBtnCloseCreditos);
+    d.handler("clickLinkAtInfo", &MainController::clickLinkAtInfo);
+    d.handler("downButtonLibros", &MainController::downButtonLibros);
+    d.handler("downButtonBrindel", &MainController::downButtonBrindel);
+}
+
+MainController::MainController() {
+    const Settings& s = Settings::current();
+    kLibrosURL_ES = s.booksUrl;
+    kLibrosURL_CAT = s.booksUrl;
+    kBrindelURL_ES = s.publisherUrlEs;
+    kBrindelURL_CAT = s.publisherUrlCat;
+    kPoliticaURL_ES = s.privacyUrl;
+}
+
+void MainController::start() {
+    SceneController::start();
+    setLocalizedTexts();
+    startSequence(showTitle());
+}
+
+void MainController::setLocalizedTexts() {
+    using L = LocalizedMessages;
+    if (lblBooks) lblBooks->setText(toUpperText(L::getLocalizedMessageForKey(L::kConoceLibros)));
+    if (lblInfo) lblInfo->setText(toUpperText(L::getLocalizedMessageForKey(L::kInfo)));
+    if (lblCreditos) lblCreditos->setText(L::getLocalizedMessageForKey(L::kCreditos));
+    if (lblCreditosSinFormato) lblCreditosSinFormato->setText(L::getLocalizedMessageForKey(L::kCreditosSinFormato));
+}
+
+Sequence MainController::showTitle() {
+    co_await wait(0.3);
+    if (title) Engine::current()->tweens().moveTo(title, {512, 600, 1}, 0.3f, Ease::SineOut);
+}
+
+void MainController::showCreditos() {
+    if (containerCreditos) containerCreditos->setActive(true);
+    if (lblCreditosSinFormato && lblCreditosSinFormato->gameObject()->activeInHierarchy() && trSpriteLinkCreditos)
+        trSpriteLinkCreditos->localPosition = {-33, -2371, 0};
+}
+
+void MainController::hideCreditos() {
+    if (containerCreditos) containerCreditos->setActive(false);
+}
+
+void MainController::openUrl(const std::string& url) {
+    if (Browser* b = Engine::current()->browser()) b->openUrl(url);
+}
+
+namespace {
+ButtonUIScript* feedbackOf(GameObject* item) { return item ? item->getComponent<ButtonUIScript>() : nullptr; }
+bool isBlocked(GameObject* item) {
+    ButtonUIScript* b = feedbackOf(item);
+    return b && b->getBlocked();
+}
+}  // namespace
+
+Sequence MainController::clickLevelItem(GameObject* item) {
+    if (blockedButtons || isBlocked(item)) co_return;
+    ButtonUIScript* button = feedbackOf(item);
+    if (button) {
+        button->playSoundClick();
+        button->setBlocked(true);
+    }
+    // Neither flag is cleared: the screen is about to be left.
+    blockedButtons = true;
+    co_await wait(0.3);
+    const std::string& tag = item->tag;
+    if (tag == Utils::kTagLevel1) GameState::Instance().setCurrentLevelSelected(1);
+    else if (tag == Utils::kTagLevel2) GameState::Instance().setCurrentLevelSelected(2);
+    else if (tag == Utils::kTagLevel3) GameState::Instance().setCurrentLevelSelected(3);
+    if (fadeController) startSequence(fadeController->goToScene(Utils::kSceneMenu));
+}
+
+Sequence MainController::clickBtnInfo(GameObject* item) {
+    if (blockedButtons || isBlocked(item)) co_return;
+    blockedButtons = true;
+    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
+    co_await wait(0.3);
+    showCreditos();
+    blockedButtons = false;
+}
+
+Sequence MainController::clickBtnCloseCreditos(GameObject* item) {
+    if (blockedButtons || isBlocked(item)) co_return;
+    blockedButtons = true;
+    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
+    co_await wait(0.3);
+    hideCreditos();
+    blockedButtons = false;
+}
+
+Sequence MainController::clickBtnLibros(GameObject* item) {
+    if (blockedButtons) co_return;
+    blockedButtons = true;
+    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
+    co_await wait(0.3);
+    blockedButtons = false;
+    openUrl(GameState::Instance().Language() == Utils::kIdiomaCastellano ? kLibrosURL_ES : kLibrosURL_CAT);
+}
+
+Sequence MainController::clickBtnBrindel(GameObject* item) {
+    if (blockedButtons) co_return;
+    blockedButtons = true;
+    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
+    co_await wait(0.3);
+    blockedButtons = false;
+    openUrl(GameState::Instance().Language() == Utils::kIdiomaCastellano ? kBrindelURL_ES : kBrindelURL_CAT);
+}
+
+Sequence MainController::clickLinkAtInfo(GameObject* item) {
+    if (blockedButtons) co_return;
+    blockedButtons = true;
+    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
+    co_await wait(0.2);
+    blockedButtons = false;
+    openUrl(kPoliticaURL_ES);
+}
+
+}  // namespace cz

@@ -1,0 +1,88 @@
+#include "MenuSceneController.h"
+
+#include "core/ButtonUIScript.h"
+#include "core/FadeScript.h"
+#include "core/GameState.h"
+#include "core/LocalizedMessages.h"
+#include "core/TextCase.h"
+#include "core/Utils.h"
+#include "engine/Engine.h"
+#include "screens/MenuItemController.h"
+
+namespace cz {
+
+void MenuSceneController::describe(Describer<MenuSceneController>& d) {
+    d.field("sprTopBar", &MenuSceneController::sprTopBar);
+    d.field("lblLevel", &MenuSceneController::lblLevel);
+    d.field("containerMenuItems", &MenuSceneController::containerMenuItems);
+    d.field("sprLevelSelected", &MenuSceneController::sprLevelSelected);
+    d.field("menuItemToInstantiate", &MenuSceneController::menuItemToInstantiate);
+    d.handler("clickBtnItemMenu", &MenuSceneController::clickBtnItemMenu);
+}
+
+MenuSceneController::MenuSceneController()
+    : arrayMenuItems{MenuItem::initMenuItem("Karaoke", Utils::kSceneKaraoke),
+                     MenuItem::initMenuItem("Vídeos", Utils::kSceneVideos),
+                     MenuItem::initMenuItem("Cuentos", Utils::kSceneCuentos),
+                     MenuItem::initMenuItem("Oraciones", Utils::kSceneOraciones),
+                     MenuItem::initMenuItem("Imágenes", Utils::kSceneImagenes)} {}
+
+void MenuSceneController::start() {
+    SceneController::start();
+    setLocalizedTexts();
+    applyColorScheme();
+    if (sprLevelSelected)
+        sprLevelSelected->setSprite("nivel_" + std::to_string(GameState::Instance().CurrentLevelSelected()));
+    startSequence(setMenuItems());
+}
+
+void MenuSceneController::setLocalizedTexts() {
+    if (!lblLevel) return;
+    lblLevel->setText(toUpperText(LocalizedMessages::getLocalizedMessageForKey(LocalizedMessages::kLevel) + " " +
+                                  std::to_string(GameState::Instance().CurrentLevelSelected())));
+}
+
+void MenuSceneController::applyColorScheme() {
+    if (sprTopBar) sprTopBar->color = colorScheme.colorTopBar;
+}
+
+Sequence MenuSceneController::setMenuItems() {
+    if (!menuItemToInstantiate || !containerMenuItems) co_return;
+    float x = -309, y = 120;
+    const float columnStep = 309, rowStep = 310;
+    for (size_t i = 1; i <= arrayMenuItems.size(); ++i) {
+        GameObject* tile = containerMenuItems->addChild(menuItemToInstantiate->clone());
+        if (auto* controller = tile->getComponent<MenuItemController>()) controller->initWithItem(arrayMenuItems[i - 1]);
+        tile->localScale = {0, 0, 0};
+        tile->setActive(true);
+        Engine::current()->tweens().scaleTo(tile, {1, 1, 1}, 0.2f, Ease::SineOut);
+        if (i % 3 != 0) {
+            x += columnStep;
+        } else {
+            x = -309;
+            y -= rowStep;
+        }
+        tile->localPosition = {x, y, 0};
+        co_await wait(0.1);
+    }
+}
+
+Sequence MenuSceneController::clickBtnItemMenu(GameObject* item) {
+    ButtonUIScript* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
+    if (blockedButtons || (button && button->getBlocked())) co_return;
+    if (button) {
+        button->effectScale(item, true);
+        button->setBlocked(true);
+    }
+    blockedButtons = true;
+    co_await wait(0.3);
+    // The images section has no tag of its own; an unknown tag leaves the screen blocked.
+    std::string scene;
+    if (item->tag == Utils::kTagKaraoke) scene = Utils::kSceneKaraoke;
+    else if (item->tag == Utils::kTagVideos) scene = Utils::kSceneVideos;
+    else if (item->tag == Utils::kTagCuentos) scene = Utils::kSceneCuentos;
+    else if (item->tag == Utils::kTagOraciones) scene = Utils::kSceneOraciones;
+    if (!scene.empty() && fadeController) startSequence(fadeController->goToScene(scene));
+}
+
+}  // namespace cz
