@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
             host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
             host.browser = &browser;
             host.log = &recorder;
+            engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture
             cz::ScriptDriver driver(engine, host);
             status = driver.run(script, o.script);
         } else {

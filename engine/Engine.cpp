@@ -201,7 +201,7 @@ void Engine::frame(double frameSeconds) {
     tweens_.step(clock_.frameTime());
     runDeferred();
     inFrame_ = false;
-    draw();
+    if (drawEachFrame) draw();
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------

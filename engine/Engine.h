@@ -67,6 +67,8 @@ public:
     void draw();
     /// Colour behind everything.
     Color clearColor{0, 0, 0, 1};
+    /// Whether frame() draws; headless script runs draw only for their screenshots.
+    bool drawEachFrame = true;
 
     // ---- Input -------------------------------------------------------------------------------
     /// Queues a pointer event at a point of the design view (world coordinates); handled at the

@@ -1,5 +1,6 @@
 #include "ScriptDriver.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +96,15 @@ const Color* colorOf(GameObject* o) {
 GameObject* ScriptDriver::select(const std::string& selectorWithIndex) const {
     GameObject* root = engine_.sceneRoot();
     if (!root) return nullptr;
+    // "SEL#N/Child/Grandchild": a path below the N-th child.
+    for (size_t hash = selectorWithIndex.find('#'); hash != std::string::npos; hash = selectorWithIndex.find('#', hash + 1)) {
+        size_t end = hash + 1;
+        while (end < selectorWithIndex.size() && std::isdigit(static_cast<unsigned char>(selectorWithIndex[end]))) ++end;
+        if (end > hash + 1 && end < selectorWithIndex.size() && selectorWithIndex[end] == '/') {
+            GameObject* base = select(selectorWithIndex.substr(0, end));
+            return base ? base->find(selectorWithIndex.substr(end + 1)) : nullptr;
+        }
+    }
     std::string selector = selectorWithIndex;
     std::vector<size_t> indices;
     // Trailing #N parts (outside quotes).

@@ -13,7 +13,7 @@
 // Selectors: Name or Parent/Child (a path from the screen root, else the first object in tree
 // order whose path ends so), tag:T, text:"TEXT" (first active label showing it), @Type.field (the
 // object that field of the first such component refers to), @Type (the object carrying the first
-// such component), each optionally followed by #N (its N-th child).
+// such component), each optionally followed by #N (its N-th child) and then /Child/Path.
 
 #include <functional>
 #include <string>

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/GameState.h"
 #include "core/Registration.h"
@@ -61,6 +64,15 @@ TestWorld::TestWorld() {
 TestWorld::~TestWorld() { engine.reset(); }
 
 void TestWorld::addScene(const std::string& name, const std::string& json) { assets.put("scenes/" + name + ".json", json); }
+
+void TestWorld::addAppScreens() {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CANTALUZ_SOURCE_DIR) + "/assets/scenes")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        addScene(entry.path().stem().string(), text.str());
+    }
+}
 
 void TestWorld::load(const std::string& name) {
     const std::string error = engine->loadFirstScene(name);

@@ -50,6 +50,8 @@ public:
 
     /// Adds a screen file (assets/scenes/<name>.json).
     void addScene(const std::string& name, const std::string& json);
+    /// Adds every screen file of the app (assets/scenes/*.json of the source tree).
+    void addAppScreens();
     /// Loads a screen as the first screen; fails the test on an error.
     void load(const std::string& name);
     /// Runs frames of `dt` seconds.

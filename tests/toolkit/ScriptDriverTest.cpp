@@ -49,6 +49,8 @@ TEST_F(ScriptTest, SelectorsFindObjectsEveryWay) {
     EXPECT_EQ(d.select("@Probe.other"), caption);
     EXPECT_EQ(d.select("@Button"), world.find("Box"));
     EXPECT_EQ(d.select("@Button#1"), world.find("Box/Second"));
+    EXPECT_EQ(d.select("@Probe.other#0"), nullptr);
+    EXPECT_EQ(d.select("tag:Level2#0/"), caption);
     EXPECT_EQ(d.select("Nobody"), nullptr);
     EXPECT_EQ(d.select("Box#7"), nullptr);
 }
