@@ -294,6 +294,15 @@ void SdlRenderer::drawTexture(TextureId id, const Rect& src, Vec2 centre, Vec2 s
     c.y = impl_->toTargetY(centre.y) - c.h / 2;
     // World rotation is counter-clockwise with y up; SDL turns clockwise with y down.
     c.angle = -double(rotation);
+    if (c.angle == 0) {
+        // Snap both edges to whole pixels: the pieces of a sliced sprite then meet exactly,
+        // with no seam where two filtered edges overlap or leave a gap.
+        const float x0 = std::round(c.x), y0 = std::round(c.y);
+        c.w = std::round(c.x + c.w) - x0;
+        c.h = std::round(c.y + c.h) - y0;
+        c.x = x0;
+        c.y = y0;
+    }
     c.r = channel(tint.r), c.g = channel(tint.g), c.b = channel(tint.b), c.a = channel(tint.a);
     impl_->commands.push_back(c);
 }
