@@ -58,6 +58,21 @@ TEST_F(SceneTest, HooksRunInTheirWrittenOrder) {
     EXPECT_EQ(hidden->getComponent<Probe>()->updates, 1);
 }
 
+TEST_F(SceneTest, DisabledComponentsLeaveTheirClassLevelEvents) {
+    world.load("One");
+    auto* a = world.find("A")->getComponent<Probe>();
+    auto* c = world.find("B/C")->getComponent<Probe>();
+    Probe::pinged.raise(1);
+    world.find("B")->setActive(false);  // hides C with its parent
+    Probe::pinged.raise(10);
+    EXPECT_EQ(a->pings, 11);
+    EXPECT_EQ(c->pings, 1);
+    world.engine->loadScene("Two");  // destroyed components leave too
+    EXPECT_EQ(Probe::pinged.size(), 1u);  // only D's
+    world.engine->loadScene("Nowhere");
+    EXPECT_EQ(Probe::pinged.size(), 1u);
+}
+
 TEST_F(SceneTest, LoadingAScreenDestroysTheOldOneWithItsSequencesAndTweens) {
     world.load("One");
     GameObject* c = world.find("B/C");

@@ -63,6 +63,19 @@ TEST(Easing, SineCurvesRunFromZeroToOne) {
     EXPECT_GT(applyEase(Ease::SineOut, 0.5f), 0.5f);  // fast start
 }
 
+TEST(ClockTest, SmoothedFrameTimeIsTheMeanOfRecentFrames) {
+    Clock clock;
+    EXPECT_FLOAT_EQ(clock.smoothedFrameTime(), 0);
+    clock.advance(0.01);
+    clock.advance(0.03);
+    EXPECT_FLOAT_EQ(clock.frameTime(), 0.03f);
+    EXPECT_FLOAT_EQ(clock.smoothedFrameTime(), 0.02f);
+    for (int i = 0; i < 20; ++i) clock.advance(0.05);  // old frames fall out of the mean
+    EXPECT_FLOAT_EQ(clock.smoothedFrameTime(), 0.05f);
+    EXPECT_NEAR(clock.time(), 1.04, 1e-9);
+    EXPECT_EQ(clock.frameCount(), 22u);
+}
+
 TEST(Events, RaiseInOrderAndSurviveChangesDuringARaise) {
     Event<int> event;
     std::vector<std::string> calls;

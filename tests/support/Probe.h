@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Event.h"
 #include "engine/TypeRegistry.h"
 
 namespace cz::test {
@@ -18,11 +19,20 @@ public:
     Probe* peer = nullptr;
     Handler handler;
 
-    void onEnable() override { note("enable"); }
+    static inline Event<int> pinged;  // a class-level event: subscribed while enabled
+    int pings = 0;
+
+    void onEnable() override {
+        note("enable");
+        pinged.subscribe(this, [this](int n) { pings += n; });
+    }
     void onSceneLoaded() override { note("loaded"); }
     void start() override { note("start"); }
     void update() override { ++updates; }
-    void onDisable() override { note("disable"); }
+    void onDisable() override {
+        note("disable");
+        pinged.unsubscribe(this);
+    }
     void onDestroy() override { note("destroy"); }
 
     void bump(GameObject*) { ++value; }

@@ -5,7 +5,7 @@ import os
 import sys
 
 OUT_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), '..', 'sprites')
+    os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'art', 'sprites')
 
 # ---------------------------------------------------------------- colours
 HOME = ((151, 113, 169), (210, 197, 223))

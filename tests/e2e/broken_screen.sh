@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A broken screen file stops start-up with a message that names the file and the place.
+# Usage: broken_screen.sh CANTALUZ ASSETS_DIR
+set -u
+app=$1 assets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+check() {  # check NAME EXPECTED-TEXT...: run the app on $work/assets and look for each text
+  local name=$1; shift
+  out=$("$app" --headless --fixed-dt 0.016666 --script /dev/null --assets "$work/assets" --data-dir "$work/data" 2>&1)
+  code=$?
+  if [ $code -ne 2 ]; then echo "$name: exit code $code, expected 2"; status=1; fi
+  for text in "$@"; do
+    if ! grep -qF -- "$text" <<<"$out"; then echo "$name: no \"$text\" in: $out"; status=1; fi
+  done
+}
+
+cp -r "$assets" "$work/assets"
+printf '{"objects": [\n  {"name": "A",,}\n]}\n' > "$work/assets/scenes/Menu.json"
+check "invalid JSON" "scenes/Menu.json" "line 2" "not valid JSON"
+
+cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
+sed -i 's|"sceneName": "Main"|"sceneName": "Main", "colour": 1|' "$work/assets/scenes/Menu.json"
+check "unknown field" "scenes/Menu.json" "(ButtonAtras)" "unknown field \"colour\""
+
+cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
+sed -i 's|"menuItemToInstantiate": "TileTemplate"|"menuItemToInstantiate": "NoTemplate"|' "$work/assets/scenes/Menu.json"
+check "missing object" "scenes/Menu.json" "(MenuSceneController).menuItemToInstantiate" "no object \"NoTemplate\""
+
+rm "$work/assets/scenes/Karoke.json"
+cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
+check "missing screen" "scenes/Karoke.json" "missing"
+
+[ $status -eq 0 ] && echo "broken screen files stop start-up with their place"
+exit $status
