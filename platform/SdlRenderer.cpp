@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/Assets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -44,10 +46,36 @@ struct Command {
 
 struct Texture {
     SDL_Texture* texture = nullptr;
-    // Texture pixels per unit of the callers' source rectangles: 1 for pictures; the scale the
-    // text was rendered at for text, whose callers only know its size in design pixels.
+    // Texture pixels per unit of the callers' source rectangles: for pictures, the factor they
+    // were scaled down by when loaded; for text, the scale it was rendered at (its callers only
+    // know its size in design pixels).
     float srcScale = 1;
+    Bytes encoded;  // a picture's file, to make it again for another window scale
 };
+
+/// A picture decoded and, when the view is drawn smaller than the picture's density, scaled
+/// down once to the size it is drawn at: the software renderer then copies it 1:1, which is
+/// several times cheaper than scaling it every frame, and looks the same.
+SDL_Surface* decodeForScale(const Bytes& encoded, float viewScale, float& srcScale) {
+    srcScale = 1;
+    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), int(encoded.size()));
+    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!decoded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!argb) return nullptr;
+    const float f = viewScale / Assets::kSpriteDensity;
+    const int w = std::max(1, int(std::lround(argb->w * f))), h = std::max(1, int(std::lround(argb->h * f)));
+    if (f >= 0.99f || (w == argb->w && h == argb->h)) return argb;
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!small || SDL_SoftStretchLinear(argb, nullptr, small, nullptr) != 0) {
+        if (small) SDL_FreeSurface(small);
+        return argb;
+    }
+    srcScale = float(w) / float(argb->w);
+    SDL_FreeSurface(argb);
+    return small;
+}
 
 }  // namespace
 
@@ -93,7 +121,9 @@ struct SdlRenderer::Impl {
             layout = l;
             return;
         }
+        const bool rescaled = l.scale != layout.scale;
         layout = l;
+        if (rescaled) remakePictures();
         if (target) SDL_DestroyTexture(target);
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.targetW, l.targetH);
         if (target) {
@@ -122,11 +152,28 @@ struct SdlRenderer::Impl {
         return it->second;
     }
 
+    /// Makes every picture again for the current scale (the window was resized); ids stay.
+    void remakePictures() {
+        for (auto& [id, t] : textures) {
+            if (t.encoded.empty()) continue;
+            float srcScale = 1;
+            SDL_Surface* surface = decodeForScale(t.encoded, layout.scale, srcScale);
+            SDL_Texture* remade = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+            if (surface) SDL_FreeSurface(surface);
+            if (!remade) continue;
+            SDL_DestroyTexture(t.texture);
+            SDL_SetTextureBlendMode(remade, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(remade, SDL_ScaleModeLinear);
+            t.texture = remade;
+            t.srcScale = srcScale;
+        }
+    }
+
     TextureId add(SDL_Texture* texture, float srcScale) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         const TextureId id = nextTexture++;
-        textures[id] = {texture, srcScale};
+        textures[id] = {texture, srcScale, {}};
         return id;
     }
 
@@ -224,11 +271,18 @@ SdlRenderer::~SdlRenderer() {
 TextureId SdlRenderer::loadTexture(const Bytes& encoded, int& width, int& height) {
     width = height = 0;
     if (encoded.empty()) return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), int(encoded.size()));
-    SDL_Texture* texture = rw ? IMG_LoadTexture_RW(impl_->renderer, rw, 1) : nullptr;
+    impl_->updateTarget();  // the scale the picture is made for
+    float srcScale = 1;
+    SDL_Surface* surface = decodeForScale(encoded, impl_->layout.scale, srcScale);
+    if (!surface) return 0;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
+    width = int(std::lround(surface->w / srcScale));
+    height = int(std::lround(surface->h / srcScale));
+    SDL_FreeSurface(surface);
     if (!texture) return 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    return impl_->add(texture, 1);
+    const TextureId id = impl_->add(texture, srcScale);
+    impl_->textures[id].encoded = encoded;
+    return id;
 }
 
 Vec2 SdlRenderer::measureText(const std::string& utf8, const TextStyle& style) {

@@ -1,0 +1,57 @@
+// How long a frame of each screen takes to draw on this machine's renderer (headless: SDL's
+// software renderer), at the design size and at a wide phone's size. Every frame is drawn in
+// full (the unchanged-frame shortcut is defeated), so this is the cost of an animated frame.
+//
+//   build/default/bench/frame_bench [ASSETS_DIR]
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "core/GameState.h"
+#include "core/Registration.h"
+#include "engine/Engine.h"
+#include "platform/Files.h"
+#include "platform/SdlPlatform.h"
+#include "platform/SdlRenderer.h"
+#include "platform/VirtualAudio.h"
+
+int main(int argc, char** argv) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string assetsDir = argc > 1 ? argv[1] : CANTALUZ_BENCH_ASSETS;
+    cz::registerAppTypes();
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
+        cz::FolderAssetSource assets(assetsDir);
+        cz::SdlPlatform platform;
+        cz::WindowOptions options;
+        options.width = w;
+        options.height = h;
+        options.headless = true;
+        if (std::string e = platform.open(options, assets); !e.empty()) {
+            std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
+            return 1;
+        }
+        cz::VirtualAudio audio;
+        auto* renderer = static_cast<cz::SdlRenderer*>(platform.renderer());
+        for (const char* screen : {"Main", "Menu"}) {
+            cz::Engine engine({&assets, renderer, &audio, nullptr, nullptr});
+            if (std::string e = engine.loadFirstScene(screen); !e.empty()) {
+                std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
+                return 1;
+            }
+            for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);  // settle: textures loaded, tiles built
+            const int frames = 120;
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < frames; ++i) {
+                renderer->invalidate();
+                engine.frame(1.0 / 60);
+            }
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            std::printf("%-5s %4dx%-4d  %6.2f ms per drawn frame\n", screen, w, h, ms / frames);
+        }
+        cz::GameState::resetForTests();
+    }
+    return 0;
+}
