@@ -70,10 +70,9 @@ void Engine::loadScene(const std::string& name) {
 
 GameObject* Engine::find(const std::string& path) const { return root_ ? root_->find(path) : nullptr; }
 
-void Engine::destroyTree(std::unique_ptr<GameObject> root) {
-    if (!root) return;
+void Engine::retire(GameObject* root) {
     std::vector<Component*> list;
-    forEachInTree(root.get(), [&](GameObject* o) {
+    forEachInTree(root, [&](GameObject* o) {
         for (auto& c : o->components()) list.push_back(c.get());
     });
     for (Component* c : list) {
@@ -84,6 +83,11 @@ void Engine::destroyTree(std::unique_ptr<GameObject> root) {
         }
     }
     for (Component* c : list) c->onDestroy();
+}
+
+void Engine::destroyTree(std::unique_ptr<GameObject> root) {
+    if (!root) return;
+    retire(root.get());
     root.reset();
 }
 
@@ -161,18 +165,7 @@ void Engine::runDeferred() {
     while (!pendingDestroy_.empty()) {
         GameObject* o = pendingDestroy_.front();
         pendingDestroy_.erase(pendingDestroy_.begin());
-        std::vector<Component*> list;
-        forEachInTree(o, [&](GameObject* g) {
-            for (auto& c : g->components()) list.push_back(c.get());
-        });
-        for (Component* c : list) {
-            c->stopSequences();
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                c->onDisable();
-            }
-        }
-        for (Component* c : list) c->onDestroy();
+        retire(o);
         if (o == root_.get()) {
             root_.reset();
         } else {

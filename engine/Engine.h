@@ -99,6 +99,8 @@ private:
         Vec2 position;
     };
     void installScene(std::unique_ptr<GameObject> root, const std::string& name, bool asSceneChange);
+    /// Ends the sequences of a subtree's components and gives them onDisable and onDestroy.
+    void retire(GameObject* root);
     void destroyTree(std::unique_ptr<GameObject> root);
     void runPendingStarts();
     void runUpdates();

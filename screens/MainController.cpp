@@ -96,49 +96,46 @@ Sequence MainController::clickLevelItem(GameObject* item) {
     if (fadeController) startSequence(fadeController->goToScene(Utils::kSceneMenu));
 }
 
-Sequence MainController::clickBtnInfo(GameObject* item) {
-    if (blockedButtons || isBlocked(item)) co_return;
-    blockedButtons = true;
-    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
-    co_await wait(0.3);
-    showCreditos();
-    blockedButtons = false;
-}
+Sequence MainController::clickBtnInfo(GameObject* item) { return panelClick(item, true); }
 
-Sequence MainController::clickBtnCloseCreditos(GameObject* item) {
+Sequence MainController::clickBtnCloseCreditos(GameObject* item) { return panelClick(item, false); }
+
+Sequence MainController::panelClick(GameObject* item, bool show) {
     if (blockedButtons || isBlocked(item)) co_return;
     blockedButtons = true;
     if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
     co_await wait(0.3);
-    hideCreditos();
+    if (show) showCreditos();
+    else hideCreditos();
     blockedButtons = false;
 }
 
 Sequence MainController::clickBtnLibros(GameObject* item) {
-    if (blockedButtons) co_return;
-    blockedButtons = true;
-    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
-    co_await wait(0.3);
-    blockedButtons = false;
-    openUrl(GameState::Instance().Language() == Utils::kIdiomaCastellano ? kLibrosURL_ES : kLibrosURL_CAT);
+    auto books = [this] {
+        return GameState::Instance().Language() == Utils::kIdiomaCastellano ? kLibrosURL_ES : kLibrosURL_CAT;
+    };
+    return linkClick(item, 0.3, books);
 }
 
 Sequence MainController::clickBtnBrindel(GameObject* item) {
-    if (blockedButtons) co_return;
-    blockedButtons = true;
-    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
-    co_await wait(0.3);
-    blockedButtons = false;
-    openUrl(GameState::Instance().Language() == Utils::kIdiomaCastellano ? kBrindelURL_ES : kBrindelURL_CAT);
+    auto publisher = [this] {
+        return GameState::Instance().Language() == Utils::kIdiomaCastellano ? kBrindelURL_ES : kBrindelURL_CAT;
+    };
+    return linkClick(item, 0.3, publisher);
 }
 
 Sequence MainController::clickLinkAtInfo(GameObject* item) {
+    auto privacy = [this] { return kPoliticaURL_ES; };
+    return linkClick(item, 0.2, privacy);
+}
+
+Sequence MainController::linkClick(GameObject* item, double delay, std::function<std::string()> address) {
     if (blockedButtons) co_return;
     blockedButtons = true;
     if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
-    co_await wait(0.2);
+    co_await wait(delay);
     blockedButtons = false;
-    openUrl(kPoliticaURL_ES);
+    openUrl(address());
 }
 
 }  // namespace cz

@@ -8,6 +8,7 @@
 // lblCreditosSinFormato (plain; one of the two labels is shown), trSpriteLinkCreditos (the link
 // hotspot over the privacy line). Every button carries Button and ButtonUIScript.
 
+#include <functional>
 #include <string>
 
 #include "core/SceneController.h"
@@ -45,6 +46,11 @@ public:
     static void describe(Describer<MainController>& d);
 
 private:
+    /// Shows or hides the credits after the press feedback and 0.3 s.
+    Sequence panelClick(GameObject* item, bool show);
+    /// Opens an address after the press feedback and `delay` seconds (read when it opens).
+    Sequence linkClick(GameObject* item, double delay, std::function<std::string()> address);
+
     // Web addresses: settings (see core/Settings.h), read when the screen is made.
     std::string kLibrosURL_ES;
     std::string kLibrosURL_CAT;
