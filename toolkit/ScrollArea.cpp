@@ -61,8 +61,13 @@ void ScrollArea::update() {
         velocity_ *= std::exp(-kMomentumDecayPerSecond * dt);
         if (std::fabs(velocity_) < 5 || position_ <= 0 || position_ >= maxScroll()) velocity_ = 0;
     }
+    if (scrollBar && scrollBar->held()) {
+        position_ = (1 - scrollBar->value()) * maxScroll();
+        velocity_ = 0;
+    }
     position_ = std::clamp(position_, 0.f, maxScroll());
     apply();
+    if (scrollBar && !scrollBar->held()) scrollBar->setValue(maxScroll() > 0 ? 1 - position_ / maxScroll() : 1);
 }
 
 std::optional<Rect> ScrollArea::clipRect() const {

@@ -1,10 +1,12 @@
 #pragma once
 // A vertical scroll area: a viewport of `width` x `height` centred on its object that clips its
 // children and scrolls the `content` object when dragged (with a little momentum). The scroll
-// position runs from 0 (top) to the content length minus the viewport height.
+// position runs from 0 (top) to the content length minus the viewport height. A vertical scroll
+// bar can follow it (value 1 at the top) and scroll it when dragged.
 
 #include "engine/Component.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/ScrollBar.h"
 
 namespace cz {
 
@@ -16,6 +18,7 @@ public:
     float contentLength = 0;        // design pixels; with measureContent, taken from the labels
     bool measureContent = true;     // measure the content's labels each frame
     Handler changed;                // raised when a drag moves the content
+    ScrollBar* scrollBar = nullptr; // optional: shows the position, and dragging it scrolls
 
     /// Scroll position in design pixels from the top, without raising `changed`.
     void setScrollPosition(float position);
@@ -39,6 +42,7 @@ public:
         d.field("contentLength", &ScrollArea::contentLength);
         d.field("measureContent", &ScrollArea::measureContent);
         d.field("changed", &ScrollArea::changed);
+        d.field("scrollBar", &ScrollArea::scrollBar);
     }
 
 private:

@@ -84,7 +84,7 @@ TEST_F(InputTest, DraggingAScrollAreaScrollsItInsteadOfClickingItsItem) {
     scroll->setScrollPosition(5000);
     EXPECT_FLOAT_EQ(scroll->scrollPosition(), 800);
     EXPECT_FLOAT_EQ(world.find("Scroll/Content")->localPosition.y, 800);
-    // A short tap on the item is still a click (here the item has scrolled out of the clip).
+    // A short tap on the item is still a click.
     scroll->setScrollPosition(0);
     world.tap(world.find("Scroll/Content/Item"));
     EXPECT_EQ(value("Scroll/Content/Item"), 1);

@@ -4,6 +4,7 @@
 
 #include "support/Probe.h"
 #include "support/TestWorld.h"
+#include "toolkit/ScrollArea.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Sprite.h"
 
@@ -56,6 +57,40 @@ TEST(ScrollBars, PressDragAndReleaseRaiseTheirEventsAndMoveTheThumb) {
     EXPECT_EQ(ctl->value, 2);
     bar->setValue(0.5f);
     EXPECT_FLOAT_EQ(world.find("Bar/Thumb")->localPosition.x, 0);
+}
+
+}  // namespace
+}  // namespace cz::test
+
+namespace cz::test {
+namespace {
+
+TEST(ScrollBars, FollowAndDriveTheirScrollArea) {
+    TestWorld world;
+    world.addScene("S", R"({"objects": [
+      {"name": "Area", "position": [500, 400, 0],
+       "components": [{"type": "ScrollArea", "width": 400, "height": 200, "content": "Area/Content", "measureContent": false,
+                       "contentLength": 1200, "scrollBar": "Bar"}],
+       "children": [{"name": "Content"}]},
+      {"name": "Bar", "position": [720, 400, 0],
+       "components": [{"type": "ScrollBar", "width": 10, "height": 200, "thumb": "Bar/Thumb"}],
+       "children": [{"name": "Thumb"}]}]})");
+    world.load("S");
+    auto* area = world.find("Area")->getComponent<ScrollArea>();
+    auto* bar = world.find("Bar")->getComponent<ScrollBar>();
+    world.frames(1);
+    EXPECT_FLOAT_EQ(bar->value(), 1);  // at the top
+    area->setScrollPosition(500);
+    world.frames(1);
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+    EXPECT_FLOAT_EQ(world.find("Bar/Thumb")->localPosition.y, 0);
+    // Holding the bar near its bottom end scrolls the area near the end.
+    world.engine->queuePointer(PointerPhase::Down, {720, 310});
+    world.frames(1);
+    EXPECT_NEAR(area->scrollPosition(), 0.95f * 1000, 0.5f);
+    world.engine->queuePointer(PointerPhase::Up, {720, 310});
+    world.frames(1);
+    EXPECT_FALSE(bar->held());
 }
 
 }  // namespace
