@@ -128,13 +128,13 @@ GameObject* ScriptDriver::select(const std::string& selectorWithIndex) const {
             return l && g->activeInHierarchy() && l->text == text;
         });
     } else if (!selector.empty() && selector[0] == '@') {
-        const std::string spec = selector.substr(1);
-        const auto dot = spec.find('.');
-        Component* c = firstComponentOfType(root, spec.substr(0, dot));
+        const std::string reference = selector.substr(1);
+        const auto dot = reference.find('.');
+        Component* c = firstComponentOfType(root, reference.substr(0, dot));
         if (c && dot == std::string::npos) {
             o = c->gameObject();
         } else if (c) {
-            const FieldInfo* f = c->typeInfo()->field(spec.substr(dot + 1));
+            const FieldInfo* f = c->typeInfo()->field(reference.substr(dot + 1));
             if (f) {
                 FieldValue v = f->get(*c);
                 if (auto* g = std::get_if<GameObject*>(&v)) o = *g;
