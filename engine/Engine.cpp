@@ -302,6 +302,17 @@ void Engine::handlePointer(const PointerEvent& e) {
             dragging_ = false;
             break;
         }
+        case PointerPhase::Cancel: {
+            if (dragging_ && dragReceiver_) dragReceiver_->dragEnd(p);
+            if (pressed_) {
+                Component* target = pressed_;
+                pressed_ = nullptr;
+                target->pointerCancel();
+            }
+            pressed_ = dragReceiver_ = nullptr;
+            dragging_ = false;
+            break;
+        }
     }
 }
 

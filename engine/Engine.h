@@ -28,7 +28,8 @@ struct EngineDevices {
     FileStore* files = nullptr;
 };
 
-enum class PointerPhase { Down, Move, Up };
+/// Cancel ends a press without a click (the app went to the background under a finger).
+enum class PointerPhase { Down, Move, Up, Cancel };
 
 class Engine {
 public:

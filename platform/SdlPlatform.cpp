@@ -148,8 +148,8 @@ bool SdlPlatform::pollEvents(Engine& engine) {
         if (suspended_ == suspended) return;
         suspended_ = suspended;
         if (audio_) audio_->setSuspended(suspended);
-        if (suspended && d.pressed) {  // the finger that held a button is gone
-            engine.queuePointer(PointerPhase::Up, d.lastPointer);
+        if (suspended && d.pressed) {  // the finger that held a button is gone: no click
+            engine.queuePointer(PointerPhase::Cancel, d.lastPointer);
             d.pressed = false;
         }
         if (!suspended && d.renderer) d.renderer->invalidate();

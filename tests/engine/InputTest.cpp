@@ -5,6 +5,7 @@
 
 #include "support/Probe.h"
 #include "support/TestWorld.h"
+#include "toolkit/Button.h"
 #include "toolkit/ScrollArea.h"
 
 namespace cz::test {
@@ -57,6 +58,14 @@ TEST_F(InputTest, AReleaseAwayFromTheButtonIsNoClick) {
     release({400, 400});
     world.frames(1);
     EXPECT_EQ(value("High"), 0);
+}
+
+TEST_F(InputTest, ACancelledPressIsNoClick) {
+    press({130, 100});
+    world.engine->queuePointer(PointerPhase::Cancel, {130, 100});
+    world.frames(1);
+    EXPECT_EQ(value("High"), 0);
+    EXPECT_FALSE(world.find("High")->getComponent<Button>()->pressed());
 }
 
 TEST_F(InputTest, ACoveringPanelBlocksWhatLiesBelow) {

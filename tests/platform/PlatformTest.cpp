@@ -572,6 +572,7 @@ public:
     bool takesPointer() const override { return true; }
     void pointerDown(Vec2 p) override { events.push_back({'D', p}); }
     void pointerUp(Vec2 p, bool) override { events.push_back({'U', p}); }
+    void pointerCancel() override { events.push_back({'C', {}}); }
     struct Event {
         char phase;
         Vec2 at;
@@ -641,7 +642,7 @@ TEST_F(SdlWindowTest, TurnsMouseAndTouchIntoOnePointerInDesignCoordinates) {
     EXPECT_NEAR(pad->events[1].at.x, 0, 0.01);
     EXPECT_NEAR(pad->events[1].at.y, 668, 0.01);
 
-    // Going to the background releases a held press and suspends the sound once.
+    // Going to the background cancels a held press (no click) and suspends the sound once.
     SuspendRecorder audio;
     platform->setAudio(&audio);
     pushMouseButton(SDL_MOUSEBUTTONDOWN, 1024, 384);
@@ -650,8 +651,7 @@ TEST_F(SdlWindowTest, TurnsMouseAndTouchIntoOnePointerInDesignCoordinates) {
     EXPECT_TRUE(run());
     EXPECT_TRUE(platform->suspended());
     ASSERT_EQ(pad->events.size(), 4u);
-    EXPECT_EQ(pad->events[3].phase, 'U');
-    EXPECT_NEAR(pad->events[3].at.x, 512, 0.01);
+    EXPECT_EQ(pad->events[3].phase, 'C');
     pushEvent(SDL_APP_DIDENTERFOREGROUND);
     EXPECT_TRUE(run());
     EXPECT_FALSE(platform->suspended());
