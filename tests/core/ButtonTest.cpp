@@ -64,6 +64,13 @@ TEST_F(ButtonTest, TheClickPlayerIsMadeOnceAndKeepsItsFirstClip) {
     EXPECT_EQ(players, 1);
 }
 
+TEST_F(ButtonTest, ABrokenClickSoundLeavesTheButtonSilent) {
+    world.assets.put("Audios/pop.wav", std::string("RIFF broken"));  // before the first click loads it
+    ui->effectScale(back, true);
+    EXPECT_EQ(world.audio.playCount(), 0);
+    EXPECT_TRUE(ui->getBlocked());  // the pulse still runs
+}
+
 TEST_F(ButtonTest, SpriteFeedbackChangesOnlyWhatIsSet) {
     auto* sprite = back->addComponent<Sprite>();
     sprite->spriteName = "boton";

@@ -14,14 +14,17 @@ namespace {
 TEST(Sprites, SlicedSpritesDrawNinePiecesAndMissingPicturesDrawNothing) {
     TestWorld world;
     world.assets.put("Sprites/panel.png", fakePng(96, 96));
+    world.assets.put("Sprites/roto.png", std::string("not a picture"));
     world.addScene("S", R"({"objects": [
       {"name": "Sliced", "position": [500, 400, 0], "components": [{"type": "SlicedSprite", "spriteName": "panel", "width": 400, "height": 300}]},
       {"name": "Missing", "components": [{"type": "Sprite", "spriteName": "nada"}]},
+      {"name": "Broken", "components": [{"type": "Sprite", "spriteName": "roto"}]},
       {"name": "Hidden", "active": false, "components": [{"type": "Sprite", "spriteName": "panel"}]}]})");
     world.load("S");
     world.frames(1);
     EXPECT_EQ(world.renderer.draws, 9);
     EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);
+    EXPECT_EQ(world.log.count("La imagen \"roto\" no se puede leer (Sprites/roto.png); se deja vacía."), 1);
     world.frames(3);
     EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);  // once per name
     // A named sprite takes its picture's size at 2 pixels per design pixel.
