@@ -311,7 +311,11 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         return l->text == w[3] ? "" : "the label shows \"" + l->text + "\"";
     }
     if (what == "sprite" && w.size() == 4) {
-        auto* s = o->getComponent<SpriteBase>();
+        // A composite widget (a menu tile) shows its picture on a child: its first named sprite.
+        SpriteBase* s = o->getComponent<SpriteBase>();
+        if (!s)
+            if (GameObject* g = firstInTree(o, [](GameObject* x) { return x->getComponent<Sprite>() != nullptr; }))
+                s = g->getComponent<Sprite>();
         if (!s) return "the object has no sprite";
         return s->spriteName == w[3] ? "" : "the sprite is " + (s->spriteName.empty() ? "(none)" : s->spriteName);
     }

@@ -5,7 +5,8 @@
 //   wait 0.5 | frames 3 | tap SEL | press SEL | release SEL | drag SEL DX DY [SECONDS]
 //   screenshot PATH.png | mark | quit | dump
 //   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"
-//   expect text SEL "TEXT" | expect active SEL true|false | expect sprite SEL NAME
+//   expect text SEL "TEXT" | expect active SEL true|false | expect sprite SEL NAME (its own
+//   sprite, else the first named sprite below it)
 //   expect position SEL X Y [Z] | expect local-position SEL X Y [Z] | expect scale SEL X Y [Z]
 //   expect color SEL R G B [A] | expect alpha SEL A | expect children SEL N
 //   expect opened-url "URL"
