@@ -179,15 +179,12 @@ int main(int argc, char** argv) {
     {
         cz::Engine engine({&assets, platform.renderer(), audio.get(), &browser, &files});
         // A broken screen file stops start-up here, naming the file and the place.
-        for (const std::string& name : cz::appSceneNames()) {
-            if (std::string e = engine.checkScene(name); !e.empty()) {
-                std::fprintf(stderr, "cantaluz: cannot start: %s\n", e.c_str());
-                cz::Log::removeSink(&sdlLog);
-                return 2;
-            }
-        }
-        if (std::string e = engine.loadFirstScene(cz::appSceneNames().front()); !e.empty()) {
-            std::fprintf(stderr, "cantaluz: cannot start: %s\n", e.c_str());
+        std::string startError;
+        for (const std::string& name : cz::appSceneNames())
+            if (startError.empty()) startError = engine.checkScene(name);
+        if (startError.empty()) startError = engine.loadFirstScene(cz::appSceneNames().front());
+        if (!startError.empty()) {
+            std::fprintf(stderr, "cantaluz: cannot start: %s\n", startError.c_str());
             cz::Log::removeSink(&sdlLog);
             return 2;
         }

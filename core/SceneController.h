@@ -17,8 +17,6 @@ public:
     void setColorScheme();
 
     static void describe(Describer<SceneController>&) {}
-    template <typename T>
-    static void describeBase(Describer<T>&) {}
 
 protected:
     FadeScript* fadeController = nullptr;

@@ -34,8 +34,6 @@ public:
     ClipId clip(const std::string& path);
     /// The raw bytes of a packaged path with one of the given extensions.
     std::optional<Bytes> read(const std::string& path, std::initializer_list<const char*> extensions);
-    /// The raw bytes of an exact relative path.
-    std::optional<Bytes> readExact(const std::string& relativePath) { return source_.read(relativePath); }
 
 private:
     AssetSource& source_;

@@ -119,12 +119,6 @@ bool GameObject::contains(const GameObject* other) const {
     return false;
 }
 
-GameObject* GameObject::root() {
-    GameObject* o = this;
-    while (o->parent_) o = o->parent_;
-    return o;
-}
-
 std::string GameObject::path() const {
     if (!parent_ || parent_->sceneRoot_ || !parent_->parent_) return name;
     return parent_->path() + "/" + name;

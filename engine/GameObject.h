@@ -50,8 +50,6 @@ public:
     GameObject* find(std::string_view path) const;
     /// True when `other` is this object or one of its descendants.
     bool contains(const GameObject* other) const;
-    /// The top ancestor.
-    GameObject* root();
     /// "A/B/C" from the screen root (for messages).
     std::string path() const;
 

@@ -3,7 +3,6 @@
 // handlers once, in a static `describe`:
 //
 //   static void describe(Describer<MainController>& d) {
-//       SceneController::describeBase(d);
 //       d.field("lblBooks", &MainController::lblBooks);         // a Label* reference
 //       d.handler("clickLevelItem", &MainController::clickLevelItem);
 //   }
@@ -43,7 +42,6 @@ using FieldValue = std::variant<bool, int, float, std::string, Color, Vec3, Game
 struct FieldInfo {
     std::string name;
     FieldKind kind;
-    std::string refTypeName;                            // for ComponentRef: the C++ type expected
     std::function<Component*(GameObject&)> findOn;      // for ComponentRef: that type on an object
     std::function<FieldValue(const Component&)> get;
     std::function<void(Component&, const FieldValue&)> set;
@@ -80,7 +78,6 @@ public:
         if constexpr (std::is_pointer_v<Plain> && std::is_base_of_v<Component, std::remove_pointer_t<Plain>>) {
             using R = std::remove_pointer_t<Plain>;
             f.kind = FieldKind::ComponentRef;
-            f.refTypeName = typeid(R).name();
             f.findOn = [](GameObject& o) -> Component* { return o.getComponent<R>(); };
             f.get = [member](const Component& c) -> FieldValue {
                 return static_cast<Component*>(static_cast<const T&>(c).*member);

@@ -32,21 +32,23 @@ const TextLayoutResult& Label::layout() const {
     return layout_;
 }
 
+float Label::alignedLeft(float width) const {
+    return alignment == "left" ? 0 : alignment == "right" ? -width : -width / 2;
+}
+
+float Label::blockTop(const TextLayoutResult& l) const {
+    return anchor == "top" ? 0 : anchor == "bottom" ? l.height() : l.height() / 2;
+}
+
 Vec2 Label::lineOrigin(const TextLayoutResult& l, size_t i) const {
-    const float w = l.lines[i].width;
-    const float x = alignment == "left" ? 0 : alignment == "right" ? -w : -w / 2;
-    const float total = l.height();
-    const float top = anchor == "top" ? 0 : anchor == "bottom" ? total : total / 2;
-    return {x, top - l.lineHeight * float(i)};
+    return {alignedLeft(l.lines[i].width), blockTop(l) - l.lineHeight * float(i)};
 }
 
 Rect Label::estimatedBounds() const {
     const TextLayoutResult& l = layout();
     const Vec3 scale = gameObject()->worldScale();
     const float w = l.width * scale.x, h = l.height() * scale.y;
-    const float left = alignment == "left" ? 0 : alignment == "right" ? -l.width : -l.width / 2;
-    const float top = anchor == "top" ? 0 : anchor == "bottom" ? l.height() : l.height() / 2;
-    const Vec2 topLeft = gameObject()->toWorld({left, top});
+    const Vec2 topLeft = gameObject()->toWorld({alignedLeft(l.width), blockTop(l)});
     return {topLeft.x, topLeft.y - h, w, h};
 }
 
@@ -59,7 +61,6 @@ Rect visibleArea(const GameObject* o) {
             if (auto clip = c->clipRect()) area = area.intersect(*clip);
     return area;
 }
-constexpr size_t kKeptLineTextures = 64;
 }  // namespace
 
 void Label::draw(Renderer& r) const {
@@ -72,7 +73,6 @@ void Label::draw(Renderer& r) const {
     const float rotation = gameObject()->worldRotation();
     const Rect area = visibleArea(gameObject());
     const float lineH = l.lineHeight * std::fabs(scale.y);
-    size_t kept = 0;
     for (size_t i = 0; i < l.lines.size(); ++i) {
         const Vec2 origin = lineOrigin(l, i);
         // Long texts (the credits) make textures only for the lines in sight.
@@ -80,17 +80,13 @@ void Label::draw(Renderer& r) const {
         const bool visible = rotation != 0 || (top >= area.y && top - lineH <= area.y + area.h);
         std::vector<TextTexture>& row = textures_[i];
         if (!visible) {
-            if (!row.empty() && kept > kKeptLineTextures) {
-                for (auto& t : row)
-                    if (t.id) r.freeTexture(t.id);
-                row.clear();
-            }
-            kept += row.empty() ? 0 : 1;
+            for (auto& t : row)
+                if (t.id) r.freeTexture(t.id);
+            row.clear();
             continue;
         }
         if (row.empty())
             for (const TextPiece& p : l.lines[i].pieces) row.push_back(r.renderText(p.text, {size, p.bold}));
-        ++kept;
         for (size_t j = 0; j < l.lines[i].pieces.size(); ++j) {
             const TextPiece& p = l.lines[i].pieces[j];
             const TextTexture& t = row[j];

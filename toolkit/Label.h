@@ -30,8 +30,6 @@ public:
     void setAlpha(float a) { color.a = a; }
     /// The rectangle the text covers, in world coordinates (estimated from the font's measures).
     Rect estimatedBounds() const;
-    /// Number of laid-out lines.
-    size_t lineCount() const { return layout().lines.size(); }
 
     void draw(Renderer& r) const override;
     void onDestroy() override { releaseTextures(); }
@@ -60,6 +58,10 @@ private:
         bool operator==(const Key&) const = default;
     };
     const TextLayoutResult& layout() const;
+    /// Left edge of a line (or block) of `width`, relative to the object, by the alignment.
+    float alignedLeft(float width) const;
+    /// Top edge of the text block, relative to the object, by the anchor.
+    float blockTop(const TextLayoutResult& l) const;
     /// Top-left corner of line `i` in local coordinates.
     Vec2 lineOrigin(const TextLayoutResult& l, size_t i) const;
     void releaseTextures() const;
