@@ -2,10 +2,14 @@
 """Builds the packaged assets from content/ into the build tree.
 
   scenes/<Name>.json        copied from assets/scenes/
+  widgets/<Name>.json       copied from assets/widgets/ (parts that several screens include)
   Sprites/<name>.png        content/art/sprites/<name>.svg rasterized at 2 pixels per design pixel
   Fonts/Andika-*.ttf        the children's font, from Debian's fonts-sil-andika
   Audios/pop.ogg, Click2.ogg   click sounds: content/audio/Audios/<name>.ogg if it exists,
                             else synthesized with sox
+
+The story illustrations and gallery pictures are made by content_pictures.py, the songs,
+narrations and prayer recordings by content_audio.py.
 
 Work is skipped for outputs newer than their sources, so a rebuild only redoes what changed.
 """
@@ -17,6 +21,10 @@ import shutil
 import subprocess
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import content_audio  # noqa: E402
+import content_pictures  # noqa: E402
 
 FONT_DIR = Path("/usr/share/fonts/truetype/andika")
 FONTS = ["Andika-Regular.ttf", "Andika-Bold.ttf"]
@@ -83,6 +91,8 @@ def main() -> int:
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for scene in sorted((root / "assets" / "scenes").glob("*.json")):
             jobs.append(pool.submit(copy, scene, out / "scenes" / scene.name))
+        for widget in sorted((root / "assets" / "widgets").glob("*.json")):
+            jobs.append(pool.submit(copy, widget, out / "widgets" / widget.name))
         for svg in sorted((content / "art" / "sprites").glob("*.svg")):
             jobs.append(pool.submit(rasterize, svg, out / "Sprites" / (svg.stem + ".png")))
         for font in FONTS:
@@ -93,6 +103,8 @@ def main() -> int:
             jobs.append(pool.submit(copy, src, out / "Fonts" / font))
         for name, effects in CLICKS.items():
             jobs.append(pool.submit(click_sound, name, effects, content, out))
+        jobs += content_pictures.submit(pool, content, out)
+        jobs += content_audio.submit(pool, content, out)
         failures = [j.exception() for j in jobs if j.exception()]
     for f in failures:
         print(f"build_content: {f}", file=sys.stderr)
