@@ -10,8 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/Registration.h"
+#include "core/CoreTypes.h"
+#include "core/SceneController.h"
 #include "core/Settings.h"
+#include "core/Utils.h"
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -20,6 +22,8 @@
 #include "platform/SdlBrowser.h"
 #include "platform/SdlPlatform.h"
 #include "platform/VirtualAudio.h"
+#include "screens/ScreenTypes.h"
+#include "toolkit/Toolkit.h"
 #include "toolkit/ScriptDriver.h"
 
 namespace {
@@ -153,7 +157,9 @@ int main(int argc, char** argv) {
     cz::RecordingLogSink recorder;  // before anything logs: scripts check the start-up lines
     cz::SdlLogSink sdlLog;
     cz::Log::addSink(&sdlLog);
-    cz::registerAppTypes();
+    cz::registerToolkitTypes();
+    cz::registerCoreTypes();
+    cz::registerScreenTypes();
 
     cz::FolderAssetSource assets(o.assetsDir.empty() ? defaultAssets() : o.assetsDir);
     cz::SdlPlatform platform;
@@ -178,11 +184,13 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         cz::Engine engine({&assets, platform.renderer(), audio.get(), &browser, &files});
+        engine.sceneNames = cz::Utils::sceneNames();
+        engine.sceneRule = cz::checkScreenParts;
         // A broken screen file stops start-up here, naming the file and the place.
         std::string startError;
-        for (const std::string& name : cz::appSceneNames())
+        for (const std::string& name : cz::Utils::sceneNames())
             if (startError.empty()) startError = engine.checkScene(name);
-        if (startError.empty()) startError = engine.loadFirstScene(cz::appSceneNames().front());
+        if (startError.empty()) startError = engine.loadFirstScene(cz::Utils::sceneNames().front());
         if (!startError.empty()) {
             std::fprintf(stderr, "cantaluz: cannot start: %s\n", startError.c_str());
             cz::Log::removeSink(&sdlLog);

@@ -11,17 +11,21 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "core/Registration.h"
+#include "core/CoreTypes.h"
 #include "engine/Engine.h"
 #include "platform/Files.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
+#include "screens/ScreenTypes.h"
+#include "toolkit/Toolkit.h"
 
 int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string assetsDir = argc > 1 ? argv[1] : CANTALUZ_BENCH_ASSETS;
-    cz::registerAppTypes();
+    cz::registerToolkitTypes();
+    cz::registerCoreTypes();
+    cz::registerScreenTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;

@@ -23,7 +23,7 @@ public:
     void up(GameObject*) {}
 
     static void describe(Describer<ButtonAtras>& d) {
-        d.field("sceneName", &ButtonAtras::sceneName);
+        d.field("sceneName", &ButtonAtras::sceneName).required().screen();
         d.handler("clickBtnAtras", &ButtonAtras::clickBtnAtras);
         d.handler("down", &ButtonAtras::down);
         d.handler("up", &ButtonAtras::up);

@@ -28,7 +28,7 @@ public:
     float currentAlpha() const { return alpha; }
     bool fading() const { return canFade; }
 
-    static void describe(Describer<FadeScript>& d) { d.field("fadeTime", &FadeScript::fadeTime); }
+    static void describe(Describer<FadeScript>& d) { d.field("fadeTime", &FadeScript::fadeTime).positive(); }
 
 private:
     TiledSprite* fadeSprite = nullptr;

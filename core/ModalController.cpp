@@ -7,7 +7,7 @@
 namespace cz {
 
 void ModalController::showWithMessage(const std::string& message) {
-    if (lblModal) lblModal->setText(message);
+    lblModal->setText(message);
     gameObject()->setActive(true);
 }
 

@@ -18,7 +18,7 @@ public:
     Sequence clickModal(GameObject* item);
 
     static void describe(Describer<ModalController>& d) {
-        d.field("lblModal", &ModalController::lblModal);
+        d.field("lblModal", &ModalController::lblModal).required();
         d.handler("clickModal", &ModalController::clickModal);
     }
 

@@ -4,6 +4,7 @@
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "toolkit/Camera.h"
 
 namespace cz {
 
@@ -22,6 +23,26 @@ FadeScript* findFadeController() {
     FadeScript* f = o ? o->getComponent<FadeScript>() : nullptr;
     if (!f) Log::error("La pantalla no tiene el objeto \"FadeScene\" con FadeScript: no podrá cambiar de pantalla.");
     return f;
+}
+
+namespace {
+const GameObject* firstNamed(const GameObject& root, const std::string& name) {
+    if (root.name == name) return &root;
+    for (auto& c : root.children())
+        if (const GameObject* g = firstNamed(*c, name)) return g;
+    return nullptr;
+}
+}  // namespace
+
+std::string checkScreenParts(const GameObject& root) {
+    const GameObject* fade = firstNamed(root, "FadeScene");
+    if (!fade || !fade->getComponent<FadeScript>())
+        return "the screen has no object \"FadeScene\" with a FadeScript: without its fade overlay it could never change "
+               "screen (include the widget \"FadeOverlay\" as the screen's last object)";
+    const GameObject* camera = firstNamed(root, "Camera2dtk");
+    if (!camera || !camera->getComponent<Camera>())
+        return "the screen has no object \"Camera2dtk\" with a Camera (include the widget \"FadeOverlay\")";
+    return "";
 }
 
 void SceneController::start() {

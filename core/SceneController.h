@@ -28,5 +28,8 @@ protected:
 GameObject* findInScene(const std::string& name);
 /// The FadeScript of the screen's "FadeScene" object, or null (logged).
 FadeScript* findFadeController();
+/// The rule every screen of the app keeps: it holds the fade overlay ("FadeScene" with a
+/// FadeScript) and the camera ("Camera2dtk" with a Camera). Returns what is missing, or "".
+std::string checkScreenParts(const GameObject& root);
 
 }  // namespace cz

@@ -4,6 +4,12 @@
 
 namespace cz {
 
+const std::vector<std::string>& Utils::sceneNames() {
+    static const std::vector<std::string> names = {"Loading",      kSceneMain,      kSceneMenu,      kSceneKaraoke,
+                                                    kSceneVideos,   kSceneCuentos,   kSceneOraciones, kSceneImagenes};
+    return names;
+}
+
 const OrderedMap<std::string, ColorScheme>& Utils::dictColorSchemes() {
     static const OrderedMap<std::string, ColorScheme> table = [] {
         OrderedMap<std::string, ColorScheme> t;

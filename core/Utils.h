@@ -4,6 +4,7 @@
 // ("Videos", "Level1"); the three uses are independent.
 
 #include <string>
+#include <vector>
 
 #include "core/ColorScheme.h"
 #include "core/OrderedMap.h"
@@ -31,6 +32,8 @@ public:
     static inline const std::string kSceneOraciones = "Oraciones";
     static inline const std::string kSceneCuentos = "Cuentos";
     static inline const std::string kSceneImagenes = "Imagenes";
+    /// Every screen of the app, the first one (the loading screen) first.
+    static const std::vector<std::string>& sceneNames();
 
     // Languages
     static inline const std::string kIdiomaCastellano = "ES";

@@ -5,6 +5,7 @@
 namespace cz {
 
 Component::~Component() {
+    life_.reset();
     if (Engine* e = Engine::current()) e->forget(this);
 }
 

@@ -15,6 +15,7 @@
 // A frame runs: input, pending starts, every update in tree order, the sequences whose wait is
 // over, tweens, deferred destruction and screen loads, then drawing.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -77,6 +78,8 @@ public:
     /// Another component of the same object, or null.
     template <typename T>
     T* getComponent() const;
+    /// Expires when this component is destroyed (class-level events watch it).
+    std::weak_ptr<const void> lifetime() const { return life_; }
 
 private:
     friend class GameObject;
@@ -87,6 +90,7 @@ private:
     bool enabledNotified_ = false;  // onEnable delivered, onDisable not yet
     bool started_ = false;
     bool startQueued_ = false;
+    std::shared_ptr<const void> life_ = std::make_shared<char>(0);
 };
 
 }  // namespace cz

@@ -35,10 +35,29 @@ std::string Engine::readScene(const std::string& name, std::string& text) {
     return "";
 }
 
+SceneLoadResult Engine::buildScene(const std::string& text, const std::string& name) {
+    SceneLoadOptions options;
+    options.sceneNames = sceneNames;
+    options.readWidget = [this](const std::string& widget) -> std::optional<std::string> {
+        auto bytes = devices_.assets->read("widgets/" + widget + ".json");
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
+    };
+    const std::string file = "scenes/" + name + ".json";
+    SceneLoadResult result = SceneLoader::build(text, file, options);
+    if (result.root && sceneRule) {
+        if (std::string broken = sceneRule(*result.root); !broken.empty()) {
+            result.root.reset();
+            result.error = file + ": " + broken;
+        }
+    }
+    return result;
+}
+
 std::string Engine::checkScene(const std::string& name) {
     std::string text;
     if (std::string error = readScene(name, text); !error.empty()) return error;
-    return SceneLoader::build(text, "scenes/" + name + ".json").error;
+    return buildScene(text, name).error;
 }
 
 std::string Engine::loadFirstScene(const std::string& name) {
@@ -48,7 +67,7 @@ std::string Engine::loadFirstScene(const std::string& name) {
 }
 
 std::string Engine::loadSceneFromText(const std::string& text, const std::string& name, bool asSceneChange) {
-    SceneLoadResult result = SceneLoader::build(text, "scenes/" + name + ".json");
+    SceneLoadResult result = buildScene(text, name);
     if (!result.root) return result.error;
     installScene(std::move(result.root), name, asSceneChange);
     return "";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Assets.h"
+#include "SceneLoader.h"
 #include "Clock.h"
 #include "Devices.h"
 #include "GameObject.h"
@@ -43,14 +44,18 @@ public:
 
     // ---- Screens -----------------------------------------------------------------------------
     /// Loads the first screen now. Returns an error message naming the file and place, or "".
-    std::string loadFirstScene(const std::string& name);
+    [[nodiscard]] std::string loadFirstScene(const std::string& name);
     /// Loads a screen at the end of the current frame (now, outside a frame), destroying the
     /// loaded one with its objects, sequences and tweens; the new one gets onSceneLoaded.
     void loadScene(const std::string& name);
     /// Builds a screen file without loading it; returns an error message or "".
-    std::string checkScene(const std::string& name);
+    [[nodiscard]] std::string checkScene(const std::string& name);
     /// Builds a screen from text, outside the engine's folder (tests); returns an error or "".
-    std::string loadSceneFromText(const std::string& text, const std::string& name, bool asSceneChange);
+    [[nodiscard]] std::string loadSceneFromText(const std::string& text, const std::string& name, bool asSceneChange);
+    /// The screens that exist: a field that names a screen must name one of them (empty: any).
+    std::vector<std::string> sceneNames;
+    /// A rule that every screen must keep (such as holding its fade overlay): what is wrong, or "".
+    std::function<std::string(const GameObject& root)> sceneRule;
     /// Name of the loaded screen.
     const std::string& sceneName() const { return sceneName_; }
     /// Root of the loaded screen (its children are the screen's top objects), or null.
@@ -109,6 +114,7 @@ private:
     void handlePointer(const PointerEvent& e);
     Component* pointerTargetAt(Vec2 p, Component** dragReceiver);
     std::string readScene(const std::string& name, std::string& text);
+    SceneLoadResult buildScene(const std::string& text, const std::string& name);
 
     static Engine* current_;
     EngineDevices devices_;

@@ -29,7 +29,7 @@ class Component;
 class Scheduler;
 struct SequenceRoot;
 
-class Sequence {
+class [[nodiscard]] Sequence {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;

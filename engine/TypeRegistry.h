@@ -3,11 +3,17 @@
 // handlers once, in a static `describe`:
 //
 //   static void describe(Describer<MainController>& d) {
-//       d.field("lblBooks", &MainController::lblBooks);         // a Label* reference
+//       d.field("lblBooks", &MainController::lblBooks).required();   // a Label* reference
+//       d.field("fadeTime", &FadeScript::fadeTime).positive();        // seconds, more than 0
+//       d.field("sceneName", &ButtonAtras::sceneName).screen();       // names an existing screen
+//       d.choice("alignment", &Label::alignment, {{"left", Align::Left}, {"center", Align::Center}});
+//       d.property("value", &ScrollBar::value, &ScrollBar::setValue); // read and set through methods
 //       d.handler("clickLevelItem", &MainController::clickLevelItem);
 //   }
 //
-// Screen loading, cloning and the script driver all work from this one description.
+// Screen loading, cloning and the script driver all work from this one description. A screen
+// file that breaks a rule of it (a required reference left out, a choice that is not one of the
+// names, a size of 0) does not load.
 
 #include <functional>
 #include <map>
@@ -34,17 +40,42 @@ struct Handler {
     void operator()(GameObject* item) const;
 };
 
-enum class FieldKind { Bool, Int, Float, String, Color, Vec3, Object, ComponentRef, Handler, StringList };
+enum class FieldKind { Bool, Int, Float, String, Color, Vec3, Object, ComponentRef, Handler, StringList, Choice };
 
 using FieldValue = std::variant<bool, int, float, std::string, Color, Vec3, GameObject*, Component*, Handler,
                                 std::vector<std::string>>;
 
+/// One described field. A Choice is held in the FieldValue as the index of its name.
 struct FieldInfo {
     std::string name;
     FieldKind kind;
     std::function<Component*(GameObject&)> findOn;      // for ComponentRef: that type on an object
     std::function<FieldValue(const Component&)> get;
     std::function<void(Component&, const FieldValue&)> set;
+    std::vector<std::string> choices;  // for Choice: the names, in the order of their values
+    bool required = false;             // a reference that the screen data must set
+    bool positive = false;             // a number that must be more than 0
+    bool screenName = false;           // a string that names an existing screen
+};
+
+/// Options of the field just described (returned by Describer::field and friends).
+class FieldOptions {
+public:
+    FieldOptions(std::vector<FieldInfo>& fields, size_t index) : fields_(fields), index_(index) {}
+    /// The screen data must set this reference; loading fails without it.
+    FieldOptions& required() { return mark(&FieldInfo::required); }
+    /// The number must be more than 0 (a size, a time).
+    FieldOptions& positive() { return mark(&FieldInfo::positive); }
+    /// The string names a screen, which must exist.
+    FieldOptions& screen() { return mark(&FieldInfo::screenName); }
+
+private:
+    FieldOptions& mark(bool FieldInfo::*flag) {
+        fields_[index_].*flag = true;
+        return *this;
+    }
+    std::vector<FieldInfo>& fields_;
+    size_t index_;
 };
 
 struct HandlerInfo {
@@ -70,7 +101,7 @@ public:
     /// A field: bool, int, float, string, Color, Vec3, GameObject*, a component pointer,
     /// Handler or a list of strings.
     template <typename C, typename M>
-    void field(const std::string& name, M C::*member) {
+    FieldOptions field(const std::string& name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = name;
@@ -90,7 +121,46 @@ public:
             f.get = [member](const Component& c) -> FieldValue { return static_cast<const T&>(c).*member; };
             f.set = [member](Component& c, const FieldValue& v) { static_cast<T&>(c).*member = std::get<Plain>(v); };
         }
-        info_.fields.push_back(std::move(f));
+        return add(std::move(f));
+    }
+
+    /// A field read through `getter` and set through `setter` (which keeps the component's state
+    /// in step, such as a scroll bar's thumb).
+    template <typename C, typename V, typename S>
+    FieldOptions property(const std::string& name, V (C::*getter)() const, void (C::*setter)(S)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Plain = std::remove_cvref_t<V>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = kindOf<Plain>();
+        f.get = [getter](const Component& c) -> FieldValue { return (static_cast<const T&>(c).*getter)(); };
+        f.set = [setter](Component& c, const FieldValue& v) { (static_cast<T&>(c).*setter)(std::get<Plain>(v)); };
+        return add(std::move(f));
+    }
+
+    /// An enumerated field, written in screen data as one of the names.
+    template <typename C, typename E>
+    FieldOptions choice(const std::string& name, E C::*member, std::initializer_list<std::pair<const char*, E>> names) {
+        static_assert(std::is_base_of_v<C, T> && std::is_enum_v<E>);
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldKind::Choice;
+        std::vector<E> values;
+        for (auto& [text, value] : names) {
+            f.choices.push_back(text);
+            values.push_back(value);
+        }
+        f.get = [member, values](const Component& c) -> FieldValue {
+            const E v = static_cast<const T&>(c).*member;
+            for (size_t i = 0; i < values.size(); ++i)
+                if (values[i] == v) return static_cast<int>(i);
+            return 0;
+        };
+        f.set = [member, values](Component& c, const FieldValue& v) {
+            const int i = std::get<int>(v);
+            if (i >= 0 && size_t(i) < values.size()) static_cast<T&>(c).*member = values[size_t(i)];
+        };
+        return add(std::move(f));
     }
 
     /// A handler bound by name in screen data: `Sequence m(GameObject*)` or `void m(GameObject*)`.
@@ -112,6 +182,10 @@ public:
     }
 
 private:
+    FieldOptions add(FieldInfo f) {
+        info_.fields.push_back(std::move(f));
+        return FieldOptions(info_.fields, info_.fields.size() - 1);
+    }
     template <typename M>
     static constexpr FieldKind kindOf() {
         if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;

@@ -12,13 +12,13 @@
 namespace cz {
 
 void MainController::describe(Describer<MainController>& d) {
-    d.field("title", &MainController::title);
-    d.field("lblBooks", &MainController::lblBooks);
-    d.field("lblInfo", &MainController::lblInfo);
-    d.field("containerCreditos", &MainController::containerCreditos);
-    d.field("lblCreditos", &MainController::lblCreditos);
-    d.field("lblCreditosSinFormato", &MainController::lblCreditosSinFormato);
-    d.field("trSpriteLinkCreditos", &MainController::trSpriteLinkCreditos);
+    d.field("title", &MainController::title).required();
+    d.field("lblBooks", &MainController::lblBooks).required();
+    d.field("lblInfo", &MainController::lblInfo).required();
+    d.field("containerCreditos", &MainController::containerCreditos).required();
+    d.field("lblCreditos", &MainController::lblCreditos).required();
+    d.field("lblCreditosSinFormato", &MainController::lblCreditosSinFormato).required();
+    d.field("trSpriteLinkCreditos", &MainController::trSpriteLinkCreditos).required();
     d.handler("clickLevelItem", &MainController::clickLevelItem);
     d.handler("clickBtnLibros", &MainController::clickBtnLibros);
     d.handler("clickBtnBrindel", &MainController::clickBtnBrindel);
@@ -46,25 +46,25 @@ void MainController::start() {
 
 void MainController::setLocalizedTexts() {
     using L = LocalizedMessages;
-    if (lblBooks) lblBooks->setText(toUpperText(L::getLocalizedMessageForKey(L::kConoceLibros)));
-    if (lblInfo) lblInfo->setText(toUpperText(L::getLocalizedMessageForKey(L::kInfo)));
-    if (lblCreditos) lblCreditos->setText(L::getLocalizedMessageForKey(L::kCreditos));
-    if (lblCreditosSinFormato) lblCreditosSinFormato->setText(L::getLocalizedMessageForKey(L::kCreditosSinFormato));
+    lblBooks->setText(toUpperText(L::getLocalizedMessageForKey(L::kConoceLibros)));
+    lblInfo->setText(toUpperText(L::getLocalizedMessageForKey(L::kInfo)));
+    lblCreditos->setText(L::getLocalizedMessageForKey(L::kCreditos));
+    lblCreditosSinFormato->setText(L::getLocalizedMessageForKey(L::kCreditosSinFormato));
 }
 
 Sequence MainController::showTitle() {
     co_await wait(0.3);
-    if (title) Engine::current()->tweens().moveTo(title, {512, 600, 1}, 0.3f, Ease::SineOut);
+    Engine::current()->tweens().moveTo(title, {512, 600, 1}, 0.3f, Ease::SineOut);
 }
 
 void MainController::showCreditos() {
-    if (containerCreditos) containerCreditos->setActive(true);
-    if (lblCreditosSinFormato && lblCreditosSinFormato->gameObject()->activeInHierarchy() && trSpriteLinkCreditos)
+    containerCreditos->setActive(true);
+    if (lblCreditosSinFormato->gameObject()->activeInHierarchy())
         trSpriteLinkCreditos->localPosition = {-33, -2371, 0};
 }
 
 void MainController::hideCreditos() {
-    if (containerCreditos) containerCreditos->setActive(false);
+    containerCreditos->setActive(false);
 }
 
 void MainController::openUrl(const std::string& url) {

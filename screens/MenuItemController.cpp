@@ -8,18 +8,18 @@
 namespace cz {
 
 void MenuItemController::describe(Describer<MenuItemController>& d) {
-    d.field("lblTitle", &MenuItemController::lblTitle);
-    d.field("sprBackground", &MenuItemController::sprBackground);
-    d.field("sprBottomBar", &MenuItemController::sprBottomBar);
-    d.field("sprItem", &MenuItemController::sprItem);
-    d.field("layerDisabled", &MenuItemController::layerDisabled);
-    d.field("fadeController", &MenuItemController::fadeController);
+    d.field("lblTitle", &MenuItemController::lblTitle).required();
+    d.field("sprBackground", &MenuItemController::sprBackground).required();
+    d.field("sprBottomBar", &MenuItemController::sprBottomBar).required();
+    d.field("sprItem", &MenuItemController::sprItem).required();
+    d.field("layerDisabled", &MenuItemController::layerDisabled).required();
+    d.field("fadeController", &MenuItemController::fadeController).required();
     d.handler("click", &MenuItemController::click);
 }
 
 void MenuItemController::initWithItem(const MenuItem& _menuItem) {
     menuItem = _menuItem;
-    if (lblTitle) lblTitle->setText(toUpperText(menuItem.lblToShow));
+    lblTitle->setText(toUpperText(menuItem.lblToShow));
     if (!menuItem.sceneToGo.empty()) {
         const std::string& scene = menuItem.sceneToGo;
         std::string prefix;
@@ -28,7 +28,7 @@ void MenuItemController::initWithItem(const MenuItem& _menuItem) {
         else if (scene == Utils::kSceneOraciones) prefix = kSpriteNameOraciones;
         else if (scene == Utils::kSceneVideos) prefix = kSpriteNameVideos;
         else if (scene == Utils::kSceneImagenes) prefix = kSpriteNameImagenes;
-        if (!prefix.empty() && sprItem)
+        if (!prefix.empty())
             sprItem->setSprite(prefix + std::to_string(GameState::Instance().CurrentLevelSelected()));
     }
     setColorScheme();
@@ -36,8 +36,8 @@ void MenuItemController::initWithItem(const MenuItem& _menuItem) {
 
 void MenuItemController::setColorScheme() {
     const ColorScheme scheme = Utils::colorSchemeForCurrentLevel();
-    if (sprBackground) sprBackground->color = scheme.colorBottomBar;
-    if (sprBottomBar) sprBottomBar->color = scheme.colorTopBar;
+    sprBackground->color = scheme.colorBottomBar;
+    sprBottomBar->color = scheme.colorTopBar;
 }
 
 Sequence MenuItemController::click(GameObject* item) {
@@ -45,7 +45,7 @@ Sequence MenuItemController::click(GameObject* item) {
     if (button && button->getBlocked()) co_return;
     if (button) button->effectScale(item, true);
     co_await wait(0.3);
-    if (fadeController) startSequence(fadeController->goToScene(menuItem.sceneToGo));
+    startSequence(fadeController->goToScene(menuItem.sceneToGo));
 }
 
 }  // namespace cz

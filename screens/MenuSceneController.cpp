@@ -12,11 +12,11 @@
 namespace cz {
 
 void MenuSceneController::describe(Describer<MenuSceneController>& d) {
-    d.field("sprTopBar", &MenuSceneController::sprTopBar);
-    d.field("lblLevel", &MenuSceneController::lblLevel);
-    d.field("containerMenuItems", &MenuSceneController::containerMenuItems);
-    d.field("sprLevelSelected", &MenuSceneController::sprLevelSelected);
-    d.field("menuItemToInstantiate", &MenuSceneController::menuItemToInstantiate);
+    d.field("sprTopBar", &MenuSceneController::sprTopBar).required();
+    d.field("lblLevel", &MenuSceneController::lblLevel).required();
+    d.field("containerMenuItems", &MenuSceneController::containerMenuItems).required();
+    d.field("sprLevelSelected", &MenuSceneController::sprLevelSelected).required();
+    d.field("menuItemToInstantiate", &MenuSceneController::menuItemToInstantiate).required();
     d.handler("clickBtnItemMenu", &MenuSceneController::clickBtnItemMenu);
 }
 
@@ -31,23 +31,20 @@ void MenuSceneController::start() {
     SceneController::start();
     setLocalizedTexts();
     applyColorScheme();
-    if (sprLevelSelected)
-        sprLevelSelected->setSprite("nivel_" + std::to_string(GameState::Instance().CurrentLevelSelected()));
+    sprLevelSelected->setSprite("nivel_" + std::to_string(GameState::Instance().CurrentLevelSelected()));
     startSequence(setMenuItems());
 }
 
 void MenuSceneController::setLocalizedTexts() {
-    if (!lblLevel) return;
     lblLevel->setText(toUpperText(LocalizedMessages::getLocalizedMessageForKey(LocalizedMessages::kLevel) + " " +
                                   std::to_string(GameState::Instance().CurrentLevelSelected())));
 }
 
 void MenuSceneController::applyColorScheme() {
-    if (sprTopBar) sprTopBar->color = colorScheme.colorTopBar;
+    sprTopBar->color = colorScheme.colorTopBar;
 }
 
 Sequence MenuSceneController::setMenuItems() {
-    if (!menuItemToInstantiate || !containerMenuItems) co_return;
     float x = -309, y = 120;
     const float columnStep = 309, rowStep = 310;
     for (size_t i = 1; i <= arrayMenuItems.size(); ++i) {

@@ -8,10 +8,9 @@ namespace cz {
 
 void SectionSceneController::start() {
     SceneController::start();
-    if (lblTitle) lblTitle->setText(toUpperText(LocalizedMessages::getLocalizedMessageForKey(titleKey)));
-    if (sprTopBar) sprTopBar->color = colorScheme.colorTopBar;
-    if (sprSection && !spritePrefix.empty())
-        sprSection->setSprite(spritePrefix + std::to_string(GameState::Instance().CurrentLevelSelected()));
+    lblTitle->setText(toUpperText(LocalizedMessages::getLocalizedMessageForKey(titleKey)));
+    sprTopBar->color = colorScheme.colorTopBar;
+    sprSection->setSprite(spritePrefix + std::to_string(GameState::Instance().CurrentLevelSelected()));
 }
 
 }  // namespace cz

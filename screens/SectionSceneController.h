@@ -23,11 +23,11 @@ public:
     void start() override;
 
     static void describe(Describer<SectionSceneController>& d) {
-        d.field("lblTitle", &SectionSceneController::lblTitle);
-        d.field("sprTopBar", &SectionSceneController::sprTopBar);
-        d.field("sprSection", &SectionSceneController::sprSection);
-        d.field("titleKey", &SectionSceneController::titleKey);
-        d.field("spritePrefix", &SectionSceneController::spritePrefix);
+        d.field("lblTitle", &SectionSceneController::lblTitle).required();
+        d.field("sprTopBar", &SectionSceneController::sprTopBar).required();
+        d.field("sprSection", &SectionSceneController::sprSection).required();
+        d.field("titleKey", &SectionSceneController::titleKey).required();
+        d.field("spritePrefix", &SectionSceneController::spritePrefix).required();
     }
 };
 

@@ -27,8 +27,8 @@ public:
     void onDisable() override { pressed_ = false; }
 
     static void describe(Describer<Button>& d) {
-        d.field("width", &Button::width);
-        d.field("height", &Button::height);
+        d.field("width", &Button::width).positive();
+        d.field("height", &Button::height).positive();
         d.field("click", &Button::click);
         d.field("down", &Button::down);
         d.field("up", &Button::up);

@@ -33,11 +33,11 @@ const TextLayoutResult& Label::layout() const {
 }
 
 float Label::alignedLeft(float width) const {
-    return alignment == "left" ? 0 : alignment == "right" ? -width : -width / 2;
+    return alignment == Align::Left ? 0 : alignment == Align::Right ? -width : -width / 2;
 }
 
 float Label::blockTop(const TextLayoutResult& l) const {
-    return anchor == "top" ? 0 : anchor == "bottom" ? l.height() : l.height() / 2;
+    return anchor == Anchor::Top ? 0 : anchor == Anchor::Bottom ? l.height() : l.height() / 2;
 }
 
 Vec2 Label::lineOrigin(const TextLayoutResult& l, size_t i) const {

@@ -11,6 +11,11 @@
 
 namespace cz {
 
+/// Where a line sits against the object's position, left to right.
+enum class Align { Left, Center, Right };
+/// Which part of the text block sits on the object's position, top to bottom.
+enum class Anchor { Top, Middle, Bottom };
+
 class Label : public Component {
 public:
     Label() = default;
@@ -20,12 +25,13 @@ public:
     float size = 28;            // font size, design pixels
     bool bold = false;
     Color color{0.2f, 0.2f, 0.25f, 1};
-    std::string alignment = "center";  // "left", "center" or "right" of the object's position
-    std::string anchor = "middle";     // "top", "middle" or "bottom" of the text block
+    Align alignment = Align::Center;
+    Anchor anchor = Anchor::Middle;
     float wrapWidth = 0;        // design pixels; 0: one line per line feed
     float lineSpacing = 1.15f;  // times the font's line height
 
     void setText(const std::string& value) { text = value; }
+    const std::string& getText() const { return text; }
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
     /// The rectangle the text covers, in world coordinates (estimated from the font's measures).
@@ -36,12 +42,12 @@ public:
 
     template <typename T>
     static void describeBase(Describer<T>& d) {
-        d.field("text", &Label::text);
-        d.field("size", &Label::size);
+        d.property("text", &Label::getText, &Label::setText);
+        d.field("size", &Label::size).positive();
         d.field("bold", &Label::bold);
         d.field("color", &Label::color);
-        d.field("alignment", &Label::alignment);
-        d.field("anchor", &Label::anchor);
+        d.choice("alignment", &Label::alignment, {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
+        d.choice("anchor", &Label::anchor, {{"top", Anchor::Top}, {"middle", Anchor::Middle}, {"bottom", Anchor::Bottom}});
         d.field("wrapWidth", &Label::wrapWidth);
         d.field("lineSpacing", &Label::lineSpacing);
     }

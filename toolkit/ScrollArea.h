@@ -36,9 +36,9 @@ public:
     void dragEnd(Vec2) override;
 
     static void describe(Describer<ScrollArea>& d) {
-        d.field("width", &ScrollArea::width);
-        d.field("height", &ScrollArea::height);
-        d.field("content", &ScrollArea::content);
+        d.field("width", &ScrollArea::width).positive();
+        d.field("height", &ScrollArea::height).positive();
+        d.field("content", &ScrollArea::content).required();
         d.field("contentLength", &ScrollArea::contentLength);
         d.field("measureContent", &ScrollArea::measureContent);
         d.field("changed", &ScrollArea::changed);

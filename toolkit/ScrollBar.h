@@ -32,9 +32,11 @@ public:
     void dragEnd(Vec2) override { finish(); }
 
     static void describe(Describer<ScrollBar>& d) {
-        d.field("width", &ScrollBar::width);
-        d.field("height", &ScrollBar::height);
-        d.field("thumb", &ScrollBar::thumb);
+        d.field("width", &ScrollBar::width).positive();
+        d.field("height", &ScrollBar::height).positive();
+        // Before the thumb: a clone sets its value while its thumb is not yet its own.
+        d.property("value", &ScrollBar::value, &ScrollBar::setValue);
+        d.field("thumb", &ScrollBar::thumb).required();
         d.field("press", &ScrollBar::press);
         d.field("release", &ScrollBar::release);
         d.field("changed", &ScrollBar::changed);

@@ -22,8 +22,23 @@ printf '{"objects": [\n  {"name": "A",,}\n]}\n' > "$work/assets/scenes/Menu.json
 check "invalid JSON" "scenes/Menu.json" "line 2" "not valid JSON"
 
 cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
-sed -i 's|"sceneName": "Main"|"sceneName": "Main", "colour": 1|' "$work/assets/scenes/Menu.json"
-check "unknown field" "scenes/Menu.json" "(ButtonAtras)" "unknown field \"colour\""
+sed -i 's|"TopBar/Back/ButtonAtras.sceneName": "Main"|"TopBar/Back/ButtonAtras.colour": 1|' "$work/assets/scenes/Menu.json"
+check "unknown field" "scenes/Menu.json" "objects[1] (widget SectionFrame).set" "unknown field \"colour\" of ButtonAtras"
+
+cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
+sed -i 's|"TopBar/Back/ButtonAtras.sceneName": "Main"|"TopBar/Back/ButtonAtras.sceneName": "Mian"|' "$work/assets/scenes/Menu.json"
+check "back to no screen" "scenes/Menu.json" "names the screen \"Mian\", which does not exist"
+
+cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
+sed -i 's|{"widget": "FadeOverlay"}|{"name": "NoOverlay"}|' "$work/assets/scenes/Karoke.json"
+check "no fade overlay" "scenes/Karoke.json" "no object \"FadeScene\" with a FadeScript"
+cp "$assets/scenes/Karoke.json" "$work/assets/scenes/Karoke.json"
+
+cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
+sed -i 's|"size": 46|"size": 0|' "$work/assets/widgets/TopBar.json"
+check "broken widget" "widgets/TopBar.json: object \"TopBar\".children[0] \"Title\".components[0] (Label).size" \
+  "must be more than 0" "included by scenes/"
+cp "$assets/widgets/TopBar.json" "$work/assets/widgets/TopBar.json"
 
 cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
 sed -i 's|"menuItemToInstantiate": "TileTemplate"|"menuItemToInstantiate": "NoTemplate"|' "$work/assets/scenes/Menu.json"

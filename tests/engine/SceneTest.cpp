@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/SceneLoader.h"
+#include "toolkit/Button.h"
+#include "toolkit/Label.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/Toolkit.h"
 #include "support/Probe.h"
 #include "support/TestWorld.h"
 
@@ -118,6 +122,162 @@ TEST_F(SceneTest, CloneRemapsReferencesInsideTheCopyAndKeepsOthers) {
     EXPECT_EQ(cloned->value, 1);
     EXPECT_EQ(inner->value, 0);
     EXPECT_EQ(clone->find("C")->tag, "T");
+}
+
+// ---- Widgets ---------------------------------------------------------------------------------------
+
+const char* kPanelWidget = R"({"name": "Panel", "components": [{"type": "Probe", "value": 1, "other": "Close", "handler": "./Probe.bump"}],
+  "children": [{"name": "Close", "components": [{"type": "Probe", "peer": ".", "other": "Close/Icon"}],
+                "children": [{"name": "Icon"}]}]})";
+
+struct WidgetTest : ::testing::Test {
+    WidgetTest() {
+        Probe::registerOnce();
+        world.addWidget("Panel", kPanelWidget);
+    }
+    TestWorld world;
+};
+
+TEST_F(WidgetTest, AnIncludedWidgetIsAnOrdinaryObjectWithItsReferencesRelativeToIt) {
+    world.addScene("S", R"({"objects": [
+      {"name": "Other"},
+      {"widget": "Panel", "name": "First", "position": [10, 0]},
+      {"widget": "Panel", "name": "Second", "tag": "T", "active": false,
+       "set": {"Probe.value": 7, "Close/Probe.other": "Other", "Close/Icon.position": [3, 4], "Close.tag": "X"},
+       "children": [{"name": "Extra", "components": [{"type": "Probe", "other": "First/Close"}]}]}
+    ]})");
+    world.load("S");
+    GameObject* first = world.find("First");
+    GameObject* second = world.find("Second");
+    ASSERT_TRUE(first && second);
+    auto* probe = first->getComponent<Probe>();
+    EXPECT_EQ(probe->value, 1);
+    EXPECT_EQ(probe->other, world.find("First/Close"));  // relative to its own copy
+    probe->handler(nullptr);
+    EXPECT_EQ(probe->value, 2);
+    EXPECT_EQ(world.find("First/Close")->getComponent<Probe>()->peer, probe);  // "." is the widget's root
+    EXPECT_FLOAT_EQ(first->localPosition.x, 10);
+    // The second copy: overrides, and paths of the including file.
+    EXPECT_EQ(second->tag, "T");
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(second->getComponent<Probe>()->value, 7);
+    EXPECT_EQ(world.find("Second/Close")->getComponent<Probe>()->other, world.find("Other"));
+    EXPECT_EQ(world.find("Second/Close")->tag, "X");
+    EXPECT_FLOAT_EQ(world.find("Second/Close/Icon")->localPosition.y, 4);
+    EXPECT_EQ(world.find("Second/Extra")->getComponent<Probe>()->other, world.find("First/Close"));
+    // A clone of an included object remaps inside the copy, like any other object.
+    GameObject* copy = world.engine->sceneRoot()->addChild(first->clone());
+    EXPECT_EQ(copy->getComponent<Probe>()->other, copy->find("Close"));
+}
+
+TEST_F(WidgetTest, WidgetsIncludeWidgets) {
+    world.addWidget("Dialog", R"({"name": "Dialog", "children": [
+      {"widget": "Panel", "set": {"Close/Probe.other": "Title"}}, {"name": "Title"}]})");
+    world.addScene("S", R"({"objects": [{"widget": "Dialog", "set": {"Panel/Probe.value": 5}}]})");
+    world.load("S");
+    EXPECT_EQ(world.find("Dialog/Panel")->getComponent<Probe>()->value, 5);
+    EXPECT_EQ(world.find("Dialog/Panel/Close")->getComponent<Probe>()->other, world.find("Dialog/Title"));
+}
+
+TEST_F(WidgetTest, ErrorsNameTheWidgetFileAndWhereItWasIncluded) {
+    world.addWidget("Broken", R"({"name": "B", "components": [{"type": "Probe", "other": "Nowhere"}]})");
+    world.addWidget("Loop", R"({"name": "L", "children": [{"widget": "Loop"}]})");
+    world.addWidget("Bad", "{\"name\": ");
+    struct Case {
+        const char* screen;
+        std::vector<const char*> mustContain;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A"}, {"widget": "Broken"}]})",
+         {"widgets/Broken.json: object \"B\".components[0] (Probe).other: no object \"Nowhere\" in the widget",
+          "(included by scenes/S.json: objects[1] (widget Broken))"}},
+        {R"({"objects": [{"widget": "Missing"}]})", {"scenes/S.json: objects[0]", "widgets/Missing.json is missing"}},
+        {R"({"objects": [{"widget": "Loop"}]})", {"the widget \"Loop\" includes itself"}},
+        {R"({"objects": [{"widget": "Bad"}]})", {"widgets/Bad.json: line 1", "not valid JSON"}},
+        {R"({"objects": [{"widget": "Panel", "set": {"Close/Probe.nope": 1}}]})", {"set[\"Close/Probe.nope\"]", "unknown field \"nope\""}},
+        {R"({"objects": [{"widget": "Panel", "set": {"Gone/Probe.value": 1}}]})", {"the widget has no object \"Gone\""}},
+        {R"({"objects": [{"widget": "Panel", "set": {"Close/Button.width": 1}}]})", {"has no Button component"}},
+        {R"({"objects": [{"widget": "Panel", "colour": 1}]})", {"unknown key \"colour\" beside \"widget\""}},
+        {R"({"objects": [{"widget": "Panel", "set": {"Probe.other": "Close"}}]})", {"no object \"Close\" in the screen"}},
+    };
+    for (const Case& c : cases) {
+        world.addScene("S", c.screen);
+        const std::string error = world.engine->checkScene("S");
+        for (const char* part : c.mustContain) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+}
+
+// ---- Strict screen data ------------------------------------------------------------------------------
+
+class Strict : public Component {
+public:
+    enum class Side { Left, Right };
+    Probe* needed = nullptr;
+    float size = 1;
+    Side side = Side::Left;
+    std::string screen;
+    int count = 0;
+    static void describe(Describer<Strict>& d) {
+        d.field("needed", &Strict::needed).required();
+        d.field("size", &Strict::size).positive();
+        d.choice("side", &Strict::side, {{"left", Side::Left}, {"right", Side::Right}});
+        d.field("screen", &Strict::screen).screen();
+        d.field("count", &Strict::count);
+    }
+};
+
+TEST(SceneLoaderStrictness, BadDataIsAnErrorWithItsPlaceAndNeverAThrow) {
+    Probe::registerOnce();
+    registerToolkitTypes();
+    if (!TypeRegistry::find("Strict")) TypeRegistry::add<Strict>("Strict");
+    auto strict = [](const std::string& fields) {
+        return R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+                               {"name": "S", "components": [{"type": "Strict", "needed": "P")" + fields + "}]}]}";
+    };
+    struct Case {
+        std::string json;
+        std::string mustContain;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "S", "components": [{"type": "Strict"}]}]})", "(Strict).needed: is required but not set"},
+        {strict(R"(, "size": 0)"), "(Strict).size: must be more than 0, not 0"},
+        {strict(R"(, "size": -3.5)"), "must be more than 0"},
+        {strict(R"(, "side": "centre")"), "(Strict).side: \"centre\" is not one of \"left\", \"right\""},
+        {strict(R"(, "screen": "Mian")"), "(Strict).screen: names the screen \"Mian\", which does not exist (the screens are One, Two)"},
+        {strict(R"(, "size": 1e300)"), "(Strict).size: the number 1e+300 is out of range"},
+        {strict(R"(, "count": 99999999999)"), "(Strict).count: the number 99999999999 is out of range"},
+        {strict(R"(, "count": 18446744073709551615)"), "out of range"},
+        {R"({"objects": [{"name": 5}]})", "objects[0].name: expected a string"},
+        {R"({"objects": [{"name": null}]})", "objects[0].name: expected a string"},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0]}]})", "not valid JSON (number overflow"},
+        {R"({"objects": [{"name": "A", "scale": 1e9}]})", "\"A\".scale: the number 1000000000.0 is out of range"},
+        {R"({"objects": [{"name": "B", "components": [{"type": "Button", "width": 0, "height": 50}]}]})", "(Button).width: must be more than 0"},
+        {R"({"objects": [{"name": "L", "components": [{"type": "Label", "alignment": "centre"}]}]})", "(Label).alignment: \"centre\" is not one of"},
+        {R"({"objects": [{"name": "L", "components": [{"type": "Label", "color": [300, 0, 0]}]}]})", "colour parts run from 0 to 255"},
+        {R"({"objects": [], "extra": 1})", "unknown key \"extra\""},
+    };
+    SceneLoadOptions options;
+    options.sceneNames = {"One", "Two"};
+    for (const Case& c : cases) {
+        SceneLoadResult r = SceneLoader::build(c.json, "scenes/X.json", options);
+        EXPECT_EQ(r.root, nullptr) << c.json;
+        EXPECT_NE(r.error.find("scenes/X.json"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.mustContain), std::string::npos) << r.error;
+    }
+    SceneLoadResult good = SceneLoader::build(strict(R"(, "side": "right", "screen": "Two", "size": 2.5)"), "scenes/X.json", options);
+    ASSERT_NE(good.root, nullptr) << good.error;
+    auto* s = good.root->find("S")->getComponent<Strict>();
+    EXPECT_EQ(s->side, Strict::Side::Right);
+    EXPECT_EQ(s->needed, good.root->find("P")->getComponent<Probe>());
+}
+
+TEST(SceneLoaderFields, PropertiesGoThroughTheirSetter) {
+    registerToolkitTypes();
+    SceneLoadResult r = SceneLoader::build(R"({"objects": [{"name": "Bar", "components": [
+        {"type": "ScrollBar", "width": 20, "height": 200, "thumb": "Bar/Thumb", "value": 3}],
+        "children": [{"name": "Thumb"}]}]})", "scenes/X.json");
+    ASSERT_NE(r.root, nullptr) << r.error;
+    EXPECT_FLOAT_EQ(r.root->find("Bar")->getComponent<ScrollBar>()->value(), 1);  // clamped by setValue
 }
 
 TEST(SceneLoaderErrors, NameTheFileAndThePlace) {

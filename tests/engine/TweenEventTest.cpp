@@ -97,5 +97,35 @@ TEST(Events, RaiseInOrderAndSurviveChangesDuringARaise) {
     empty.raise();  // no subscribers: nothing happens
 }
 
+struct Listener : Component {
+    int sum = 0;
+};
+
+TEST(Events, AComponentDestroyedWithoutUnsubscribingIsNeverCalledAgain) {
+    Event<int> event;
+    auto keeper = std::make_unique<GameObject>("Keeper");
+    auto doomed = std::make_unique<GameObject>("Doomed");
+    auto* first = keeper->addComponent<Listener>();
+    auto* last = doomed->addComponent<Listener>();
+    int lastCalls = 0;
+    // The first callback frees the second subscriber in the middle of the raise.
+    event.subscribe(first, [&](int v) {
+        first->sum += v;
+        doomed.reset();
+    });
+    event.subscribe(last, [&, last](int v) {
+        last->sum += v;  // a use after free if it ran
+        ++lastCalls;
+    });
+    event.raise(1);
+    EXPECT_EQ(lastCalls, 0);
+    EXPECT_EQ(event.size(), 1u);
+    event.raise(2);
+    EXPECT_EQ(first->sum, 3);
+    keeper.reset();  // destroyed without unsubscribing, between raises
+    event.raise(4);
+    EXPECT_EQ(event.size(), 0u);
+}
+
 }  // namespace
 }  // namespace cz::test

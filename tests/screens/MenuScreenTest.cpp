@@ -78,11 +78,11 @@ TEST_F(MenuScreenTest, ATileOpensItsSectionAndIgnoresASecondQuickTap) {
 TEST_F(MenuScreenTest, TheScreenLevelHandlerGoesByTag) {
     open(1);
     auto* menu = world.find("Controller")->getComponent<MenuSceneController>();
-    GameObject* button = world.find("Back");  // any button with feedback will do
+    GameObject* button = world.find("Frame/TopBar/Back");  // any button with feedback will do
     for (auto [tag, scene] : std::vector<std::pair<std::string, std::string>>{{"Videos", "Videos"}, {"Imagenes", "Menu"}}) {
         world.load("Menu");
         menu = world.find("Controller")->getComponent<MenuSceneController>();
-        button = world.find("Back");
+        button = world.find("Frame/TopBar/Back");
         button->tag = tag;
         menu->startSequence(menu->clickBtnItemMenu(button));
         world.seconds(1);

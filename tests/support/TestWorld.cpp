@@ -8,7 +8,11 @@
 #include <sstream>
 
 #include "core/GameState.h"
-#include "core/Registration.h"
+#include "core/CoreTypes.h"
+#include "core/SceneController.h"
+#include "core/Utils.h"
+#include "screens/ScreenTypes.h"
+#include "toolkit/Toolkit.h"
 #include "toolkit/TextLayout.h"
 
 namespace cz::test {
@@ -56,7 +60,9 @@ Bytes silentWav(double seconds) {
 }
 
 TestWorld::TestWorld() {
-    registerAppTypes();
+    registerToolkitTypes();
+    registerCoreTypes();
+    registerScreenTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &audio, &browser, nullptr});
 }
@@ -65,13 +71,19 @@ TestWorld::~TestWorld() { engine.reset(); }
 
 void TestWorld::addScene(const std::string& name, const std::string& json) { assets.put("scenes/" + name + ".json", json); }
 
+void TestWorld::addWidget(const std::string& name, const std::string& json) { assets.put("widgets/" + name + ".json", json); }
+
 void TestWorld::addAppScreens() {
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(CANTALUZ_SOURCE_DIR) + "/assets/scenes")) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        addScene(entry.path().stem().string(), text.str());
+    for (const char* folder : {"scenes", "widgets"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(CANTALUZ_SOURCE_DIR) + "/assets/" + folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            assets.put(std::string(folder) + "/" + entry.path().filename().string(), text.str());
+        }
     }
+    engine->sceneNames = Utils::sceneNames();
+    engine->sceneRule = checkScreenParts;
 }
 
 void TestWorld::load(const std::string& name) {

@@ -50,7 +50,10 @@ public:
 
     /// Adds a screen file (assets/scenes/<name>.json).
     void addScene(const std::string& name, const std::string& json);
-    /// Adds every screen file of the app (assets/scenes/*.json of the source tree).
+    /// Adds a widget file (assets/widgets/<name>.json).
+    void addWidget(const std::string& name, const std::string& json);
+    /// Adds every screen and widget file of the app (assets/ of the source tree), with the app's
+    /// screen names and its rule for every screen.
     void addAppScreens();
     /// Loads a screen as the first screen; fails the test on an error.
     void load(const std::string& name);
