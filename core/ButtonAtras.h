@@ -9,7 +9,6 @@
 
 namespace cz {
 
-class ButtonUIScript;
 class FadeScript;
 
 class ButtonAtras : public Component {
@@ -30,7 +29,6 @@ public:
     }
 
 private:
-    ButtonUIScript* buttonController = nullptr;
     FadeScript* fadeController = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "MainController.h"
 
-#include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/FadeScript.h"
 #include "core/GameState.h"
 #include "core/LocalizedMessages.h"
@@ -71,29 +71,19 @@ void MainController::openUrl(const std::string& url) {
     if (Browser* b = Engine::current()->browser()) b->openUrl(url);
 }
 
-namespace {
-ButtonUIScript* feedbackOf(GameObject* item) { return item ? item->getComponent<ButtonUIScript>() : nullptr; }
-bool isBlocked(GameObject* item) {
-    ButtonUIScript* b = feedbackOf(item);
-    return b && b->getBlocked();
-}
-}  // namespace
-
 Sequence MainController::clickLevelItem(GameObject* item) {
-    if (blockedButtons || isBlocked(item)) co_return;
-    ButtonUIScript* button = feedbackOf(item);
-    if (button) {
-        button->playSoundClick();
-        button->setBlocked(true);
-    }
+    auto chooseLevel = [this, item] {
+        const std::string& tag = item->tag;
+        if (tag == Utils::kTagLevel1) GameState::Instance().setCurrentLevelSelected(1);
+        else if (tag == Utils::kTagLevel2) GameState::Instance().setCurrentLevelSelected(2);
+        else if (tag == Utils::kTagLevel3) GameState::Instance().setCurrentLevelSelected(3);
+        if (fadeController) startSequence(fadeController->goToScene(Utils::kSceneMenu));
+    };
     // Neither flag is cleared: the screen is about to be left.
-    blockedButtons = true;
-    co_await wait(0.3);
-    const std::string& tag = item->tag;
-    if (tag == Utils::kTagLevel1) GameState::Instance().setCurrentLevelSelected(1);
-    else if (tag == Utils::kTagLevel2) GameState::Instance().setCurrentLevelSelected(2);
-    else if (tag == Utils::kTagLevel3) GameState::Instance().setCurrentLevelSelected(3);
-    if (fadeController) startSequence(fadeController->goToScene(Utils::kSceneMenu));
+    return guardedClick(item,
+                        {.screenBlocked = &blockedButtons, .feedback = ClickGuard::Feedback::Sound, .holdButton = true,
+                         .release = ClickGuard::Release::Never},
+                        chooseLevel);
 }
 
 Sequence MainController::clickBtnInfo(GameObject* item) { return panelClick(item, true); }
@@ -101,13 +91,7 @@ Sequence MainController::clickBtnInfo(GameObject* item) { return panelClick(item
 Sequence MainController::clickBtnCloseCreditos(GameObject* item) { return panelClick(item, false); }
 
 Sequence MainController::panelClick(GameObject* item, bool show) {
-    if (blockedButtons || isBlocked(item)) co_return;
-    blockedButtons = true;
-    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
-    co_await wait(0.3);
-    if (show) showCreditos();
-    else hideCreditos();
-    blockedButtons = false;
+    return guardedClick(item, {.screenBlocked = &blockedButtons}, [this, show] { show ? showCreditos() : hideCreditos(); });
 }
 
 Sequence MainController::clickBtnLibros(GameObject* item) {
@@ -130,12 +114,11 @@ Sequence MainController::clickLinkAtInfo(GameObject* item) {
 }
 
 Sequence MainController::linkClick(GameObject* item, double delay, std::function<std::string()> address) {
-    if (blockedButtons) co_return;
-    blockedButtons = true;
-    if (ButtonUIScript* b = feedbackOf(item)) b->effectScale(item, true);
-    co_await wait(delay);
-    blockedButtons = false;
-    openUrl(address());
+    // The link's own flag is not tested: only the screen's.
+    return guardedClick(item,
+                        {.screenBlocked = &blockedButtons, .testButton = false, .delay = delay,
+                         .release = ClickGuard::Release::BeforeAction},
+                        [this, address] { openUrl(address()); });
 }
 
 }  // namespace cz

@@ -1,6 +1,6 @@
 #include "MenuItemController.h"
 
-#include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/GameState.h"
 #include "core/TextCase.h"
 #include "core/Utils.h"
@@ -41,11 +41,8 @@ void MenuItemController::setColorScheme() {
 }
 
 Sequence MenuItemController::click(GameObject* item) {
-    ButtonUIScript* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (button && button->getBlocked()) co_return;
-    if (button) button->effectScale(item, true);
-    co_await wait(0.3);
-    startSequence(fadeController->goToScene(menuItem.sceneToGo));
+    return guardedClick(item, {.release = ClickGuard::Release::Never},
+                        [this] { startSequence(fadeController->goToScene(menuItem.sceneToGo)); });
 }
 
 }  // namespace cz

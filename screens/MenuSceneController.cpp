@@ -1,6 +1,6 @@
 #include "MenuSceneController.h"
 
-#include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/FadeScript.h"
 #include "core/GameState.h"
 #include "core/LocalizedMessages.h"
@@ -8,6 +8,7 @@
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "screens/MenuItemController.h"
+#include "toolkit/ItemList.h"
 
 namespace cz {
 
@@ -45,41 +46,35 @@ void MenuSceneController::applyColorScheme() {
 }
 
 Sequence MenuSceneController::setMenuItems() {
+    // The place is worked out after each tile is made: the first tile sits one column in.
     float x = -309, y = 120;
     const float columnStep = 309, rowStep = 310;
-    for (size_t i = 1; i <= arrayMenuItems.size(); ++i) {
-        GameObject* tile = containerMenuItems->addChild(menuItemToInstantiate->clone());
-        if (auto* controller = tile->getComponent<MenuItemController>()) controller->initWithItem(arrayMenuItems[i - 1]);
-        tile->localScale = {0, 0, 0};
-        tile->setActive(true);
-        Engine::current()->tweens().scaleTo(tile, {1, 1, 1}, 0.2f, Ease::SineOut);
-        if (i % 3 != 0) {
+    auto addTile = [&](int index) {
+        GameObject* tile = cloneItem(*menuItemToInstantiate, *containerMenuItems, {});
+        if (auto* controller = tile->getComponent<MenuItemController>()) controller->initWithItem(arrayMenuItems[size_t(index)]);
+        popIn(*tile);
+        if ((index + 1) % 3 != 0) {
             x += columnStep;
         } else {
             x = -309;
             y -= rowStep;
         }
         tile->localPosition = {x, y, 0};
-        co_await wait(0.1);
-    }
+    };
+    co_await everyStep(int(arrayMenuItems.size()), 0.1, addTile);
 }
 
 Sequence MenuSceneController::clickBtnItemMenu(GameObject* item) {
-    ButtonUIScript* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (blockedButtons || (button && button->getBlocked())) co_return;
-    if (button) {
-        button->effectScale(item, true);
-        button->setBlocked(true);
-    }
-    blockedButtons = true;
-    co_await wait(0.3);
-    // The images section has no tag of its own; an unknown tag leaves the screen blocked.
-    std::string scene;
-    if (item->tag == Utils::kTagKaraoke) scene = Utils::kSceneKaraoke;
-    else if (item->tag == Utils::kTagVideos) scene = Utils::kSceneVideos;
-    else if (item->tag == Utils::kTagCuentos) scene = Utils::kSceneCuentos;
-    else if (item->tag == Utils::kTagOraciones) scene = Utils::kSceneOraciones;
-    if (!scene.empty() && fadeController) startSequence(fadeController->goToScene(scene));
+    auto open = [this, item] {
+        // The images section has no tag of its own; an unknown tag leaves the screen blocked.
+        std::string scene;
+        if (item->tag == Utils::kTagKaraoke) scene = Utils::kSceneKaraoke;
+        else if (item->tag == Utils::kTagVideos) scene = Utils::kSceneVideos;
+        else if (item->tag == Utils::kTagCuentos) scene = Utils::kSceneCuentos;
+        else if (item->tag == Utils::kTagOraciones) scene = Utils::kSceneOraciones;
+        if (!scene.empty() && fadeController) startSequence(fadeController->goToScene(scene));
+    };
+    return guardedClick(item, {.screenBlocked = &blockedButtons, .holdButton = true, .release = ClickGuard::Release::Never}, open);
 }
 
 }  // namespace cz

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/CoreScenes.h"
 #include "core/ModalController.h"
 #include "support/TestWorld.h"
@@ -104,6 +105,60 @@ TEST_F(ButtonTest, TheMessageBoxShowsItsTextAndClosesOnceWhenTappedTwice) {
     modal->showWithMessage("otra");
     world.seconds(0.3);
     EXPECT_TRUE(world.find("Modal")->activeInHierarchy());  // the second tap's close died with the hide
+}
+
+TEST_F(ButtonTest, AGuardedClickTestsItsFlagsWaitsActsAndReleasesTheScreenWhenAsked) {
+    struct Case {
+        ClickGuard::Release release;
+        bool flagWhenActing, flagAfter;
+    };
+    const Case cases[] = {{ClickGuard::Release::AfterAction, true, false},
+                          {ClickGuard::Release::BeforeAction, false, false},
+                          {ClickGuard::Release::Never, true, true}};
+    for (const Case& c : cases) {
+        bool screenBlocked = false;
+        const int plays = world.audio.playCount();
+        std::vector<bool> actions;  // the screen flag seen by each action
+        auto act = [&] { actions.push_back(screenBlocked); };
+        const ClickGuard guard{.screenBlocked = &screenBlocked, .release = c.release};
+        ui->startSequence(guardedClick(back, guard, act));
+        EXPECT_TRUE(screenBlocked);
+        EXPECT_EQ(world.audio.playCount(), plays + 1);  // the pulse and its sound
+        ui->startSequence(guardedClick(back, guard, act));  // a second tap while the first runs
+        world.seconds(0.3);
+        EXPECT_EQ(actions, std::vector<bool>{c.flagWhenActing});
+        EXPECT_EQ(screenBlocked, c.flagAfter);
+    }
+    // A held button is still unblocked by its pulse's pending unblock; with the sound alone it
+    // stays blocked for good, and only a guard that skips the button's flag still runs.
+    ui->startSequence(guardedClick(back, {.holdButton = true}, [] {}));
+    world.seconds(0.5);
+    EXPECT_FALSE(ui->getBlocked());
+    ui->startSequence(guardedClick(back, {.feedback = ClickGuard::Feedback::Sound, .holdButton = true}, [] {}));
+    world.seconds(0.5);
+    EXPECT_TRUE(ui->getBlocked());
+    int runs = 0;
+    ui->startSequence(guardedClick(back, {}, [&] { ++runs; }));
+    ui->startSequence(guardedClick(back, {.testButton = false}, [&] { ++runs; }));
+    world.seconds(0.3);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(MessageBoxWidget, ShowsAMessageOverTheScreenAndClosesWhenTapped) {
+    TestWorld world;
+    world.addAppScreens();
+    world.addScene("Box", R"({"objects": [{"name": "Under", "components": [{"type": "Button", "click": "Under/ButtonUIScript.scaleDown"}, {"type": "ButtonUIScript"}]},
+      {"widget": "MessageBox"}, {"widget": "FadeOverlay"}]})");
+    world.load("Box");
+    auto* modal = world.find("Modal")->getComponent<ModalController>();
+    modal->showWithMessage("No hay conexión a Internet");
+    EXPECT_EQ(modal->lblModal->text, "No hay conexión a Internet");
+    EXPECT_TRUE(world.find("Modal")->activeInHierarchy());
+    world.log.lines.clear();
+    world.tap(world.find("Under"));  // the box covers the screen: the tap reaches the box only
+    EXPECT_EQ(world.log.count("Click Modal"), 1);
+    world.seconds(0.2);
+    EXPECT_FALSE(world.find("Modal")->activeInHierarchy());
 }
 
 }  // namespace

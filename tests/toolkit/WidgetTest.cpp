@@ -4,6 +4,7 @@
 
 #include "support/Probe.h"
 #include "support/TestWorld.h"
+#include "toolkit/ItemList.h"
 #include "toolkit/ScrollArea.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Sprite.h"
@@ -94,6 +95,37 @@ TEST(ScrollBars, FollowAndDriveTheirScrollArea) {
     world.engine->queuePointer(PointerPhase::Up, {720, 310});
     world.frames(1);
     EXPECT_FALSE(bar->held());
+}
+
+TEST(ItemLists, ClonesPopInAtTheirPlacesAtTheScreensPace) {
+    Probe::registerOnce();
+    TestWorld world;
+    world.addScene("S", R"({"objects": [{"name": "List"}, {"name": "Template", "active": false, "components": [{"type": "Probe"}]}]})");
+    world.load("S");
+    GameObject* list = world.find("List");
+    GameObject* itemTemplate = world.find("Template");
+    auto* owner = itemTemplate->getComponent<Probe>();
+    for (double interval : {0.0, 0.05}) {
+        const size_t before = list->children().size();
+        auto add = [&](int i) {
+            GameObject* item = cloneItem(*itemTemplate, *list, {0, -42.f * float(i), 0});
+            item->getComponent<Probe>()->value = i;
+            popIn(*item);
+        };
+        owner->startSequence(everyStep(3, interval, add));
+        ASSERT_EQ(list->children().size(), before + 1);  // the first at once
+        GameObject* first = list->child(before);
+        EXPECT_TRUE(first->activeSelf());
+        EXPECT_EQ(first->localScale, (Vec3{0, 0, 0}));
+        world.frames(1);
+        EXPECT_EQ(list->children().size(), before + (interval == 0 ? 2 : 1));  // one a frame, or one every 0.05 s
+        world.seconds(0.25);
+        ASSERT_EQ(list->children().size(), before + 3);
+        EXPECT_EQ(list->child(before + 2)->getComponent<Probe>()->value, 2);
+        EXPECT_FLOAT_EQ(list->child(before + 2)->localPosition.y, -84);
+        EXPECT_EQ(first->localScale, (Vec3{1, 1, 1}));  // grown in 0.2 s
+    }
+    EXPECT_FALSE(itemTemplate->activeSelf());
 }
 
 }  // namespace
