@@ -61,7 +61,7 @@ void ButtonUIScript::playSound(const std::string& soundName) {
         audioSourceClick->playOnStart = false;
         audioSourceClick->setClip(Engine::current()->assets().clip(soundName));
     }
-    audioSourceClick->play();
+    audioSourceClick->playFromStart();
 }
 
 }  // namespace cz

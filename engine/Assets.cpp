@@ -42,6 +42,32 @@ const SpriteFrame* Assets::sprite(const std::string& name) {
     return pos->second ? &*pos->second : nullptr;
 }
 
+void Assets::releaseUnused(const AssetsInUse& inUse) {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second && !inUse.sprites.count(it->first)) {
+            if (renderer_ && it->second->texture) renderer_->freeTexture(it->second->texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        if (it->second && !inUse.clips.count(it->second)) {
+            if (audio_) audio_->freeClip(it->second);
+            it = clips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t Assets::loadedCount() const {
+    size_t n = 0;
+    for (auto& [name, frame] : sprites_) n += frame ? 1 : 0;
+    for (auto& [path, id] : clips_) n += id ? 1 : 0;
+    return n;
+}
+
 ClipId Assets::clip(const std::string& path) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;

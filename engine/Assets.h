@@ -1,10 +1,12 @@
 #pragma once
 // Packaged assets: sprites of the sprite collection by name, audio clips and screen files by
-// packaged path ("Folder/name"). Everything is loaded on first use and kept. A missing or broken
-// asset gives no picture or no clip, never a failure.
+// packaged path ("Folder/name"). Everything is loaded on first use and kept while a screen holds
+// it: after each screen change the engine frees what the new screen does not hold. A missing or
+// broken asset gives no picture or no clip, never a failure.
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Devices.h"
@@ -16,6 +18,12 @@ struct SpriteFrame {
     TextureId texture = 0;
     int pixelWidth = 0, pixelHeight = 0;
     Vec2 size;  // design pixels
+};
+
+/// What the components of a screen hold (Component::collectAssets).
+struct AssetsInUse {
+    std::set<std::string> sprites;  // sprite names
+    std::set<ClipId> clips;
 };
 
 class Assets {
@@ -32,6 +40,11 @@ public:
     const SpriteFrame* sprite(const std::string& name);
     /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0.
     ClipId clip(const std::string& path);
+    /// Frees the pictures and clips that are not in use (a missing asset stays known as missing,
+    /// so it is logged once).
+    void releaseUnused(const AssetsInUse& inUse);
+    /// Number of pictures and clips loaded now.
+    size_t loadedCount() const;
     /// The raw bytes of a packaged path with one of the given extensions.
     std::optional<Bytes> read(const std::string& path, std::initializer_list<const char*> extensions);
 

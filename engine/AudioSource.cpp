@@ -28,14 +28,14 @@ void AudioSource::setClip(ClipId clip) {
     pausedAt_ = 0;
 }
 
-void AudioSource::play() {
+void AudioSource::playFromStart() {
     AudioDevice* a = device();
     if (!a || !clip_) return;
     pausedAt_ = 0;
     a->play(voice(), clip_, 0);
 }
 
-void AudioSource::resume() {
+void AudioSource::playFromPosition() {
     AudioDevice* a = device();
     if (!a || !clip_) return;
     a->play(voice(), clip_, pausedAt_);

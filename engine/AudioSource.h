@@ -1,7 +1,11 @@
 #pragma once
 // An audio player on a scene object: plays one clip at a time through the audio device.
 // Positions are in seconds. Without an audio device or a clip it stays silent.
+//
+// Two ways to play, named for where they start: playFromStart() (a click sound, a new song)
+// and playFromPosition() (a player's Play, which goes on from a pause or a seek).
 
+#include "engine/Assets.h"
 #include "engine/Component.h"
 #include "engine/Devices.h"
 #include "engine/TypeRegistry.h"
@@ -12,14 +16,14 @@ class AudioSource : public Component {
 public:
     ~AudioSource() override;
 
-    bool playOnStart = false;  // play the clip as soon as the component starts
+    bool playOnStart = false;  // play the clip from the start as soon as the component starts
 
     void setClip(ClipId clip);
     ClipId clip() const { return clip_; }
-    /// Plays the clip from the start.
-    void play();
-    /// Plays from the current position (after pause), or from the start.
-    void resume();
+    /// Plays the clip from 0 s, whatever the position was.
+    void playFromStart();
+    /// Plays from the current position: where a pause left it or a seek put it (0 at first).
+    void playFromPosition();
     void pause();
     void stop();
     bool isPlaying() const;
@@ -30,9 +34,10 @@ public:
     double clipLength() const;
 
     void start() override {
-        if (playOnStart) play();
+        if (playOnStart) playFromStart();
     }
     void onDisable() override { stop(); }
+    void collectAssets(AssetsInUse& inUse) const override { inUse.clips.insert(clip_); }
 
     static void describe(Describer<AudioSource>& d) { d.field("playOnStart", &AudioSource::playOnStart); }
 

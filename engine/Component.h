@@ -26,6 +26,7 @@ namespace cz {
 
 class GameObject;
 class Renderer;
+struct AssetsInUse;
 struct TypeInfo;
 
 class Component {
@@ -62,6 +63,10 @@ public:
     virtual void dragBegin(Vec2) {}
     virtual void dragMove(Vec2 /*position*/, Vec2 /*delta*/) {}
     virtual void dragEnd(Vec2) {}
+
+    // ---- Assets ------------------------------------------------------------------------------
+    /// Adds the pictures and clips this component holds (the rest are freed at a screen change).
+    virtual void collectAssets(AssetsInUse&) const {}
 
     // ---- Sequences ---------------------------------------------------------------------------
     /// Starts a timed sequence owned by this component; its first step runs now.

@@ -66,6 +66,8 @@ public:
     virtual ClipId loadClip(const Bytes& encoded) = 0;
     /// Clip length in seconds (0 for no clip).
     virtual double clipLength(ClipId clip) = 0;
+    /// Frees a clip; the voices that played it fall silent and keep no clip.
+    virtual void freeClip(ClipId clip) = 0;
     virtual VoiceId createVoice() = 0;
     virtual void destroyVoice(VoiceId voice) = 0;
     /// Plays `clip` on `voice` from `fromSeconds`.

@@ -132,6 +132,15 @@ void Engine::installScene(std::unique_ptr<GameObject> root, const std::string& n
         for (Component* c : list) c->onSceneLoaded();
     }
     runPendingStarts();
+    releaseUnusedAssets();
+}
+
+void Engine::releaseUnusedAssets() {
+    AssetsInUse inUse;
+    forEachInTree(root_.get(), [&](GameObject* o) {
+        for (auto& c : o->components()) c->collectAssets(inUse);
+    });
+    assets_->releaseUnused(inUse);
 }
 
 // ---- Frames ------------------------------------------------------------------------------------

@@ -109,6 +109,8 @@ private:
     void retire(GameObject* root);
     void destroyTree(std::unique_ptr<GameObject> root);
     void runPendingStarts();
+    /// Frees the pictures and clips that the loaded screen does not hold.
+    void releaseUnusedAssets();
     void runUpdates();
     void runDeferred();
     void handlePointer(const PointerEvent& e);

@@ -176,6 +176,21 @@ struct SdlAudio::Impl {
     }
 };
 
+void SdlAudio::freeClip(ClipId clip) {
+    Impl& d = *impl_;
+    auto it = d.clips.find(clip);
+    if (it == d.clips.end()) return;
+    for (auto& [id, v] : d.voices) {
+        if (v.clip != clip) continue;
+        d.silence(id, v);
+        v.clip = 0;
+        v.anchor = 0;
+    }
+    if (it->second->music) Mix_FreeMusic(it->second->music);
+    if (it->second->chunk) Mix_FreeChunk(it->second->chunk);
+    d.clips.erase(it);
+}
+
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     Mix_Init(MIX_INIT_OGG);

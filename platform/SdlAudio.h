@@ -16,6 +16,7 @@ public:
 
     ClipId loadClip(const Bytes& encoded) override;
     double clipLength(ClipId clip) override;
+    void freeClip(ClipId clip) override;
     VoiceId createVoice() override;
     void destroyVoice(VoiceId voice) override;
     void play(VoiceId voice, ClipId clip, double fromSeconds) override;

@@ -27,6 +27,12 @@ double VirtualAudio::clipLength(ClipId clip) {
     return it == clips_.end() ? 0 : it->second;
 }
 
+void VirtualAudio::freeClip(ClipId clip) {
+    clips_.erase(clip);
+    for (auto& [id, v] : voices_)
+        if (v.clip == clip) v = Voice{};
+}
+
 VoiceId VirtualAudio::createVoice() {
     const VoiceId id = nextVoice_++;
     voices_[id] = Voice{};

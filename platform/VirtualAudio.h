@@ -13,6 +13,9 @@ class VirtualAudio : public AudioDevice {
 public:
     ClipId loadClip(const Bytes& encoded) override;
     double clipLength(ClipId clip) override;
+    void freeClip(ClipId clip) override;
+    /// Number of clips loaded and not freed.
+    size_t clipCount() const { return clips_.size(); }
     VoiceId createVoice() override;
     void destroyVoice(VoiceId voice) override;
     void play(VoiceId voice, ClipId clip, double fromSeconds) override;

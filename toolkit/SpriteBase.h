@@ -27,6 +27,7 @@ public:
     Rect worldRect() const;
 
     bool hitTest(Vec2 p) const override { return blocksTaps && worldRect().contains(p.x, p.y); }
+    void collectAssets(AssetsInUse& inUse) const override { inUse.sprites.insert(spriteName); }
 
     template <typename T>
     static void describeBase(Describer<T>& d) {

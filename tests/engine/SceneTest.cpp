@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/AudioSource.h"
 #include "engine/SceneLoader.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
@@ -122,6 +123,59 @@ TEST_F(SceneTest, CloneRemapsReferencesInsideTheCopyAndKeepsOthers) {
     EXPECT_EQ(cloned->value, 1);
     EXPECT_EQ(inner->value, 0);
     EXPECT_EQ(clone->find("C")->tag, "T");
+}
+
+TEST(SceneAssets, AScreenChangeFreesWhatTheNewScreenDoesNotHold) {
+    TestWorld world;
+    world.assets.put("Sprites/shared.png", fakePng(20, 20));
+    world.assets.put("Sprites/onlyA.png", fakePng(20, 20));
+    world.assets.put("Audios/song.wav", silentWav(1));
+    world.addScene("A", R"({"objects": [{"name": "S", "components": [{"type": "Sprite", "spriteName": "shared"}]},
+      {"name": "T", "components": [{"type": "Sprite", "spriteName": "onlyA"}]},
+      {"name": "Player", "components": [{"type": "AudioSource"}]}, {"name": "Gone", "components": [{"type": "Sprite", "spriteName": "nada"}]}]})");
+    world.addScene("B", R"({"objects": [{"name": "S", "components": [{"type": "Sprite", "spriteName": "shared"}]}]})");
+    size_t loadedAfterFirstVisit = 0;
+    for (int visit = 0; visit < 3; ++visit) {
+        world.engine->loadScene("A");
+        world.frames(1);  // drawn: its pictures are loaded
+        auto* player = world.find("Player")->getComponent<AudioSource>();
+        player->setClip(world.engine->assets().clip("Audios/song"));
+        player->playFromStart();
+        world.frames(3);
+        EXPECT_EQ(world.engine->assets().loadedCount(), 3u);  // two pictures and the song
+        EXPECT_EQ(world.audio.clipCount(), 1u);
+        const int freedBefore = world.renderer.freed;
+        world.engine->loadScene("B");
+        EXPECT_EQ(world.engine->assets().loadedCount(), 1u);  // only the shared picture stays
+        EXPECT_EQ(world.audio.clipCount(), 0u);
+        EXPECT_EQ(world.renderer.freed, freedBefore + 1);
+        world.frames(1);
+        if (visit == 0) loadedAfterFirstVisit = world.engine->assets().loadedCount();
+        EXPECT_EQ(world.engine->assets().loadedCount(), loadedAfterFirstVisit);
+    }
+    EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);  // missing: said once
+}
+
+TEST(SceneAssets, PlayFromStartRestartsAndPlayFromPositionGoesOn) {
+    TestWorld world;
+    world.assets.put("Audios/song.wav", silentWav(10));
+    world.addScene("A", R"({"objects": [{"name": "Player", "components": [{"type": "AudioSource"}]}]})");
+    world.load("A");
+    auto* player = world.find("Player")->getComponent<AudioSource>();
+    player->setClip(world.engine->assets().clip("Audios/song"));
+    player->playFromPosition();  // a fresh clip plays from 0
+    world.seconds(1);
+    player->pause();
+    EXPECT_NEAR(player->time(), 1, 0.02);
+    player->playFromPosition();
+    world.seconds(1);
+    EXPECT_NEAR(player->time(), 2, 0.04);
+    player->pause();
+    player->setTime(5);  // a seek while paused
+    player->playFromPosition();
+    EXPECT_NEAR(player->time(), 5, 0.02);
+    player->playFromStart();
+    EXPECT_NEAR(player->time(), 0, 0.02);
 }
 
 // ---- Widgets ---------------------------------------------------------------------------------------
