@@ -63,6 +63,17 @@ bool parseFloat(const std::string& s, float& out) {
     }
 }
 
+/// Durations stay in double: 0.3 as a float is a little more than 0.3, one frame too many.
+bool parseSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 GameObject* firstInTree(GameObject* root, const std::function<bool(GameObject*)>& match) {
     if (!root) return nullptr;
     if (match(root)) return root;
@@ -184,6 +195,7 @@ std::string ScriptDriver::dumpTree() const {
 
 int ScriptDriver::framesFor(double seconds) const {
     if (seconds <= 0) return 0;
+    // The tolerance absorbs the decimal representation: 0.3 / 0.01 is 29.999999999999996.
     return int(std::ceil(seconds / host_.frameSeconds - 1e-6));
 }
 
@@ -210,8 +222,8 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
     auto need = [&](size_t n) { return w.size() >= n; };
     if (cmd == "wait" && w.size() == 2) {
-        float s;
-        if (!parseFloat(w[1], s)) return "wait needs seconds";
+        double s;
+        if (!parseSeconds(w[1], s)) return "wait needs seconds";
         advance(framesFor(s));
         return "";
     }
@@ -229,8 +241,9 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     if (cmd == "drag" && (w.size() == 4 || w.size() == 5)) {
         GameObject* o = select(w[1]);
         if (!o) return "no object matches " + w[1];
-        float dx, dy, secs = 0.2f;
-        if (!parseFloat(w[2], dx) || !parseFloat(w[3], dy) || (w.size() == 5 && !parseFloat(w[4], secs)))
+        float dx, dy;
+        double secs = 0.2;
+        if (!parseFloat(w[2], dx) || !parseFloat(w[3], dy) || (w.size() == 5 && !parseSeconds(w[4], secs)))
             return "drag needs DX DY [SECONDS]";
         const Vec3 p = o->worldPosition();
         engine_.queuePointer(PointerPhase::Down, {p.x, p.y});

@@ -27,9 +27,9 @@ struct ScriptTest : ::testing::Test {
                         {"name": "Second"}]}]})");
         world.load("S");
     }
-    int run(const std::string& script) {
+    int run(const std::string& script, double frameSeconds = TestWorld::kDt) {
         ScriptHost host;
-        host.frameSeconds = 0.016666;
+        host.frameSeconds = frameSeconds;
         host.log = &world.log;
         host.browser = &world.browser;
         ScriptDriver driver(*world.engine, host);
@@ -81,6 +81,19 @@ TEST_F(ScriptTest, WaitCoversTheTimeWithTheFewestFrames) {
     EXPECT_EQ(run("wait 0.5\nframes 2\n"), 0);
     EXPECT_EQ(world.engine->clock().frameCount(), 33u);  // 31 frames cover 0.5 s at 0.016666
     EXPECT_NEAR(world.engine->clock().time() - before, 33 * 0.016666, 1e-9);
+}
+
+TEST_F(ScriptTest, WaitCountsFramesWithoutFloatRounding) {
+    struct Case {
+        const char* seconds;
+        double frame;
+        uint64_t frames;
+    };
+    for (const Case& c : {Case{"0.3", 0.01, 30}, Case{"0.3", 0.016666, 19}, Case{"0.305", 0.01, 31}, Case{"0", 0.01, 0}}) {
+        const uint64_t before = world.engine->clock().frameCount();
+        EXPECT_EQ(run(std::string("wait ") + c.seconds + "\n", c.frame), 0);
+        EXPECT_EQ(world.engine->clock().frameCount() - before, c.frames) << c.seconds << " s at " << c.frame;
+    }
 }
 
 }  // namespace
