@@ -1,6 +1,5 @@
 #include "ScriptDriver.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,22 +11,32 @@
 #include "engine/TypeRegistry.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
+#include "toolkit/Selector.h"
 #include "toolkit/Sprite.h"
 
 namespace cz {
 
-std::vector<std::string> splitScriptLine(const std::string& line) {
+std::vector<std::string> splitScriptLine(const std::string& line, bool keepGluedQuotes) {
     std::vector<std::string> words;
     std::string current;
-    bool inQuotes = false, any = false;
+    bool inQuotes = false, any = false, verbatim = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (inQuotes) {
-            if (c == '\\' && i + 1 < line.size()) current += line[++i];
-            else if (c == '"') inQuotes = false;
-            else current += c;
+            // A verbatim part keeps its quotes and escapes for the selector to read.
+            if (c == '\\' && i + 1 < line.size()) {
+                if (verbatim) current += c;
+                current += line[++i];
+            } else if (c == '"') {
+                if (verbatim) current += c;
+                inQuotes = false;
+            } else {
+                current += c;
+            }
         } else if (c == '"') {
             inQuotes = true;
+            verbatim = keepGluedQuotes && !current.empty();
+            if (verbatim) current += c;
             any = true;
         } else if (c == ' ' || c == '\t' || c == '\r') {
             if (any) words.push_back(current);
@@ -74,27 +83,6 @@ bool parseSeconds(const std::string& s, double& out) {
     }
 }
 
-GameObject* firstInTree(GameObject* root, const std::function<bool(GameObject*)>& match) {
-    if (!root) return nullptr;
-    if (match(root)) return root;
-    for (auto& c : root->children())
-        if (GameObject* g = firstInTree(c.get(), match)) return g;
-    return nullptr;
-}
-
-Component* firstComponentOfType(GameObject* root, const std::string& type) {
-    Component* found = nullptr;
-    firstInTree(root, [&](GameObject* o) {
-        for (auto& c : o->components())
-            if (c->typeInfo() && c->typeInfo()->name == type) {
-                found = c.get();
-                return true;
-            }
-        return false;
-    });
-    return found;
-}
-
 /// The colour of the object's label or sprite.
 const Color* colorOf(GameObject* o) {
     if (auto* l = o->getComponent<Label>()) return &l->color;
@@ -104,67 +92,7 @@ const Color* colorOf(GameObject* o) {
 
 }  // namespace
 
-GameObject* ScriptDriver::select(const std::string& selectorWithIndex) const {
-    GameObject* root = engine_.sceneRoot();
-    if (!root) return nullptr;
-    // "SEL#N/Child/Grandchild": a path below the N-th child.
-    for (size_t hash = selectorWithIndex.find('#'); hash != std::string::npos; hash = selectorWithIndex.find('#', hash + 1)) {
-        size_t end = hash + 1;
-        while (end < selectorWithIndex.size() && std::isdigit(static_cast<unsigned char>(selectorWithIndex[end]))) ++end;
-        if (end > hash + 1 && end < selectorWithIndex.size() && selectorWithIndex[end] == '/') {
-            GameObject* base = select(selectorWithIndex.substr(0, end));
-            return base ? base->find(selectorWithIndex.substr(end + 1)) : nullptr;
-        }
-    }
-    std::string selector = selectorWithIndex;
-    std::vector<size_t> indices;
-    // Trailing #N parts (outside quotes).
-    for (;;) {
-        const auto hash = selector.rfind('#');
-        const auto quote = selector.rfind('"');
-        if (hash == std::string::npos || (quote != std::string::npos && quote > hash)) break;
-        const std::string n = selector.substr(hash + 1);
-        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) break;
-        indices.insert(indices.begin(), std::stoul(n));
-        selector = selector.substr(0, hash);
-    }
-    GameObject* o = nullptr;
-    if (selector.rfind("tag:", 0) == 0) {
-        const std::string tag = selector.substr(4);
-        o = firstInTree(root, [&](GameObject* g) { return g->tag == tag; });
-    } else if (selector.rfind("text:", 0) == 0) {
-        const std::string text = selector.substr(5);
-        o = firstInTree(root, [&](GameObject* g) {
-            auto* l = g->getComponent<Label>();
-            return l && g->activeInHierarchy() && l->text == text;
-        });
-    } else if (!selector.empty() && selector[0] == '@') {
-        const std::string reference = selector.substr(1);
-        const auto dot = reference.find('.');
-        Component* c = firstComponentOfType(root, reference.substr(0, dot));
-        if (c && dot == std::string::npos) {
-            o = c->gameObject();
-        } else if (c) {
-            const FieldInfo* f = c->typeInfo()->field(reference.substr(dot + 1));
-            if (f) {
-                FieldValue v = f->get(*c);
-                if (auto* g = std::get_if<GameObject*>(&v)) o = *g;
-                else if (auto* r = std::get_if<Component*>(&v)) o = *r ? (*r)->gameObject() : nullptr;
-            }
-        }
-    } else {
-        o = root->find(selector);
-        if (!o) {
-            const std::string suffix = "/" + selector;
-            o = firstInTree(root, [&](GameObject* g) {
-                const std::string p = "/" + g->path();
-                return g != root && p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
-            });
-        }
-    }
-    for (size_t i : indices) o = o ? o->child(i) : nullptr;
-    return o;
-}
+GameObject* ScriptDriver::select(const std::string& selector) const { return selectObject(engine_.sceneRoot(), selector); }
 
 std::string ScriptDriver::dumpTree() const {
     std::ostringstream out;
@@ -376,7 +304,7 @@ int ScriptDriver::run(const std::string& script, const std::string& fileName) {
         ++number;
         const auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
-        const std::vector<std::string> words = splitScriptLine(line);
+        const std::vector<std::string> words = splitScriptLine(line, true);
         if (words.empty()) continue;
         const std::string problem = runLine(words);
         if (!problem.empty()) {

@@ -11,10 +11,14 @@
 //   expect color SEL R G B [A] | expect alpha SEL A | expect children SEL N
 //   expect opened-url "URL"
 //
-// Selectors: Name or Parent/Child (a path from the screen root, else the first object in tree
-// order whose path ends so), tag:T, text:"TEXT" (first active label showing it), @Type.field (the
-// object that field of the first such component refers to), @Type (the object carrying the first
-// such component), each optionally followed by #N (its N-th child) and then /Child/Path.
+// Selectors (toolkit/Selector.h): Name or Parent/Child (a path from the screen root, else the
+// first object in tree order whose path ends so), tag:T, text:"TEXT" (first active label showing
+// it), @Type.field (the object that field of the first such component refers to), @Type (the
+// object carrying the first such component), click:HANDLER (the first active object whose
+// button's click is bound to that handler), each optionally followed by #N (its N-th child).
+// They compose: after a /, any form applies inside the object found so far, that object
+// included (@VideosSceneController.scrollContainer#0/tag:DescargaVideo, Panel/text:"Cerrar"); a
+// plain path after a / is a path below it.
 
 #include <functional>
 #include <string>
@@ -64,7 +68,8 @@ private:
 };
 
 /// Splits a script line into words; "quoted text" is one word (with \" and \\ escapes), and a
-/// quoted part may be glued to a prefix (text:"A B").
-std::vector<std::string> splitScriptLine(const std::string& line);
+/// quoted part may be glued to a prefix (text:"A B"). A glued part loses its quotes unless
+/// `keepGluedQuotes`: the driver keeps them, so that a selector's text may hold / and #.
+std::vector<std::string> splitScriptLine(const std::string& line, bool keepGluedQuotes = false);
 
 }  // namespace cz

@@ -14,6 +14,9 @@ TEST(ScriptWords, QuotedTextIsOneWord) {
     EXPECT_EQ(splitScriptLine(R"(expect text  text:"NIVEL 2" "A \"b\" c")"),
               (std::vector<std::string>{"expect", "text", "text:NIVEL 2", "A \"b\" c"}));
     EXPECT_EQ(splitScriptLine("expect log \"\""), (std::vector<std::string>{"expect", "log", ""}));
+    // The driver keeps a glued part as written, for the selector to read.
+    EXPECT_EQ(splitScriptLine(R"(tap Panel/text:"a/b \"c\"" "d e")", true),
+              (std::vector<std::string>{"tap", R"(Panel/text:"a/b \"c\"")", "d e"}));
 }
 
 struct ScriptTest : ::testing::Test {
@@ -24,7 +27,16 @@ struct ScriptTest : ::testing::Test {
           {"name": "Box", "tag": "Level2", "position": [300, 300, 0],
            "components": [{"type": "Button", "click": "Ctl/Probe.bump"}],
            "children": [{"name": "Caption", "components": [{"type": "Label", "text": "NIVEL 2", "color": [10, 20, 30, 255]}]},
-                        {"name": "Second"}]}]})");
+                        {"name": "Second"}]},
+          {"name": "Hidden", "active": false, "components": [{"type": "Button", "click": "List/Dos/Probe.slowBump"}],
+           "children": [{"name": "Close", "components": [{"type": "Label", "text": "Cerrar"}]}]},
+          {"name": "List", "children": [
+            {"name": "Uno", "tag": "Row", "components": [{"type": "Probe", "other": "List/Uno/Pic"}],
+             "children": [{"name": "Pic"}, {"name": "Close", "components": [{"type": "Label", "text": "Cerrar"}]}]},
+            {"name": "Dos", "tag": "Row", "components": [{"type": "Probe", "other": "List/Dos/Pic"}],
+             "children": [{"name": "Pic", "tag": "Row"},
+                          {"name": "Close", "components": [{"type": "Label", "text": "a/b #1"},
+                                                           {"type": "Button", "click": "List/Dos/Probe.slowBump"}]}]}]}]})");
         world.load("S");
     }
     int run(const std::string& script, double frameSeconds = TestWorld::kDt) {
@@ -53,6 +65,59 @@ TEST_F(ScriptTest, SelectorsFindObjectsEveryWay) {
     EXPECT_EQ(d.select("tag:Level2#0/"), caption);
     EXPECT_EQ(d.select("Nobody"), nullptr);
     EXPECT_EQ(d.select("Box#7"), nullptr);
+}
+
+TEST_F(ScriptTest, SelectorsComposeInsideWhatWasFound) {
+    ScriptHost host;
+    ScriptDriver d(*world.engine, host);
+    struct Case {
+        const char* selector;
+        const char* path;  // null: nothing matches
+    };
+    const Case cases[] = {
+        // The forms on their own, as before.
+        {"List/Dos/Pic", "List/Dos/Pic"},
+        {"Dos/Pic", "List/Dos/Pic"},
+        {"Pic", "List/Uno/Pic"},
+        {"Close", "Hidden/Close"},  // a path does not care about activity
+        {"tag:Row", "List/Uno"},
+        {"text:Cerrar", "List/Uno/Close"},  // the hidden label is skipped
+        {R"(text:"a/b #1")", "List/Dos/Close"},
+        {"@Probe", "Ctl"},
+        {"List#1/Pic", "List/Dos/Pic"},
+        {"List#1#0", "List/Dos/Pic"},
+        {"click:bump", "Box"},
+        {"click:slowBump", "List/Dos/Close"},  // the hidden button is skipped
+        {"click:nobody", nullptr},
+        // Composed: each segment searches inside what was found, that object included.
+        {"List#1/tag:Row", "List/Dos"},
+        {"List#1/Pic/tag:Row", "List/Dos/Pic"},
+        {"List#1/@Probe.other", "List/Dos/Pic"},
+        {"List/@Probe.other", "List/Uno/Pic"},
+        {"List/@Probe", "List/Uno"},
+        {R"(List/text:"Cerrar")", "List/Uno/Close"},
+        {R"(Dos/text:"a/b #1")", "List/Dos/Close"},
+        {"Dos/text:Cerrar", nullptr},  // there is one, but not inside
+        {"Hidden/text:Cerrar", nullptr},
+        {"Hidden/click:slowBump", nullptr},
+        {"List/click:slowBump", "List/Dos/Close"},
+        {"tag:Row/#1", "List/Uno/Close"},
+        {"tag:Row/Close", "List/Uno/Close"},
+        {"tag:Level2/Close", nullptr},  // a path below, not the end of a path
+        {"@Probe.other/Nothing", nullptr},
+        {R"(text:"a/b #1"#0)", nullptr},
+        {R"(text:"Cerrar)", nullptr},  // an open quote
+    };
+    for (const Case& c : cases) {
+        GameObject* want = c.path ? world.find(c.path) : nullptr;
+        ASSERT_TRUE(!c.path || want) << c.path;
+        EXPECT_EQ(d.select(c.selector), want) << c.selector;
+    }
+}
+
+TEST_F(ScriptTest, ScriptSelectorsKeepTheirQuotedText) {
+    EXPECT_EQ(run("tap List/text:\"a/b #1\"\nwait 0.5\ntap click:slowBump\nwait 0.5\n"), 0);
+    EXPECT_EQ(world.find("List/Dos")->getComponent<Probe>()->value, 2);
 }
 
 TEST_F(ScriptTest, ChecksHoldOrNameTheLine) {
