@@ -1,9 +1,11 @@
 #include "ScriptDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
@@ -131,6 +133,16 @@ void ScriptDriver::advance(int frames) {
     for (int i = 0; i < frames; ++i) engine_.frame(host_.frameSeconds);
 }
 
+void ScriptDriver::advanceOnWallClock(int frames) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (int i = 1; i <= frames; ++i) {
+        engine_.frame(host_.frameSeconds);
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(i * host_.frameSeconds)));
+    }
+}
+
 std::string ScriptDriver::tap(GameObject* o, bool press, bool release) {
     // A label's tap goes to the button it belongs to.
     GameObject* target = o;
@@ -153,6 +165,12 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         double s;
         if (!parseSeconds(w[1], s)) return "wait needs seconds";
         advance(framesFor(s));
+        return "";
+    }
+    if (cmd == "sleep" && w.size() == 2) {
+        double s;
+        if (!parseSeconds(w[1], s)) return "sleep needs seconds";
+        advanceOnWallClock(framesFor(s));
         return "";
     }
     if (cmd == "frames" && w.size() == 2) {
@@ -228,6 +246,12 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         float want;
         if (w.size() != 4 || !parseFloat(w[3], want)) return "log-count needs \"TEXT\" N";
         return n == int(want) ? "" : "found " + std::to_string(n) + " such lines";
+    }
+    if (what == "log-starts" && w.size() == 3) {
+        if (!host_.log) return "no log recorder";
+        for (size_t i = mark_; i < host_.log->lines.size(); ++i)
+            if (host_.log->lines[i].message.starts_with(w[2])) return "";
+        return "no line since the last mark begins so";
     }
     if (what == "opened-url" && w.size() == 3) {
         if (!host_.browser) return "no browser recorder";

@@ -4,7 +4,9 @@
 //
 //   wait 0.5 | frames 3 | tap SEL | press SEL | release SEL | drag SEL DX DY [SECONDS]
 //   screenshot PATH.png | mark | quit | dump
+//   sleep 2 (frames at the fixed frame time, paced by the wall clock: for transfers)
 //   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"
+//   expect log-starts "TEXT" (a line beginning with TEXT)
 //   expect text SEL "TEXT" | expect active SEL true|false | expect sprite SEL NAME (its own
 //   sprite, else the first named sprite below it)
 //   expect position SEL X Y [Z] | expect local-position SEL X Y [Z] | expect scale SEL X Y [Z]
@@ -56,6 +58,9 @@ private:
     std::string runLine(const std::vector<std::string>& words);
     std::string expect(const std::vector<std::string>& words);
     void advance(int frames);
+    /// Frames at the fixed frame time, each one waited out on the wall clock (for work that runs
+    /// outside game time, such as a transfer).
+    void advanceOnWallClock(int frames);
     int framesFor(double seconds) const;
     std::string tap(GameObject* o, bool press, bool release);
 

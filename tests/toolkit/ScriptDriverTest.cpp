@@ -141,6 +141,17 @@ TEST_F(ScriptTest, LogChecksCountFromTheLastMark) {
     testing::internal::GetCapturedStderr();
 }
 
+TEST_F(ScriptTest, LogStartsMatchesTheBeginningOfALineSinceTheMark) {
+    Log::info("Descarga terminada: a.mp4");
+    EXPECT_EQ(run("expect log-starts \"Descarga ter\"\nexpect log-starts \"Descarga terminada: a.mp4\"\n"), 0);
+    for (const char* script : {"expect log-starts \"terminada\"\n", "expect log-starts \"Descarga terminada: a.mp4 \"\n",
+                               "mark\nexpect log-starts \"Descarga\"\n"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(script), 1) << script;
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST_F(ScriptTest, WaitCoversTheTimeWithTheFewestFrames) {
     const double before = world.engine->clock().time();
     EXPECT_EQ(run("wait 0.5\nframes 2\n"), 0);
@@ -158,6 +169,18 @@ TEST_F(ScriptTest, WaitCountsFramesWithoutFloatRounding) {
         const uint64_t before = world.engine->clock().frameCount();
         EXPECT_EQ(run(std::string("wait ") + c.seconds + "\n", c.frame), 0);
         EXPECT_EQ(world.engine->clock().frameCount() - before, c.frames) << c.seconds << " s at " << c.frame;
+    }
+}
+
+TEST_F(ScriptTest, SleepRunsAsManyFramesAsWait) {
+    for (const char* seconds : {"0.03", "0.05"}) {
+        uint64_t frames[2];
+        for (int i = 0; i < 2; ++i) {
+            const uint64_t before = world.engine->clock().frameCount();
+            EXPECT_EQ(run(std::string(i ? "sleep " : "wait ") + seconds + "\n", 0.01), 0);
+            frames[i] = world.engine->clock().frameCount() - before;
+        }
+        EXPECT_EQ(frames[1], frames[0]) << seconds;
     }
 }
 
