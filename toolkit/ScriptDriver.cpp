@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "toolkit/Button.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/Label.h"
 #include "toolkit/Selector.h"
 #include "toolkit/Sprite.h"
@@ -55,15 +56,6 @@ std::vector<std::string> splitScriptLine(const std::string& line, bool keepGlued
 
 namespace {
 
-std::string fmt(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
 bool parseFloat(const std::string& s, float& out) {
     try {
         size_t used = 0;
@@ -92,9 +84,31 @@ const Color* colorOf(GameObject* o) {
     return nullptr;
 }
 
+/// Whether a component of `type` on the object holds `want` in `field`, as text; "" or what
+/// the field holds.
+std::string checkField(const GameObject& o, const std::string& typeAndField, const std::string& want) {
+    const auto dot = typeAndField.find('.');
+    if (dot == std::string::npos) return "field needs Type.field, not " + typeAndField;
+    const std::string type = typeAndField.substr(0, dot), name = typeAndField.substr(dot + 1);
+    std::string held;
+    for (auto& c : o.components()) {
+        const TypeInfo* t = c->typeInfo();
+        if (!t || t->name != type) continue;
+        const FieldInfo* f = t->field(name);
+        if (!f) return type + " has no field " + name;
+        const std::string text = fieldText(*f, *c);
+        if (text == want) return "";
+        held += (held.empty() ? "\"" : " and \"") + text + "\"";
+    }
+    if (held.empty()) return "the object has no " + type;
+    return typeAndField + " holds " + held;
+}
+
 }  // namespace
 
-GameObject* ScriptDriver::select(const std::string& selector) const { return selectObject(engine_.sceneRoot(), selector); }
+GameObject* ScriptDriver::select(const std::string& selector) const {
+    return selectObject(engine_.sceneRoot(), selector);
+}
 
 std::string ScriptDriver::dumpTree() const {
     std::ostringstream out;
@@ -103,7 +117,7 @@ std::string ScriptDriver::dumpTree() const {
         if (!o->tag.empty()) out << " tag=" << o->tag;
         if (!o->activeSelf()) out << " [hidden]";
         const Vec3 p = o->worldPosition();
-        out << " @(" << fmt(p.x) << ", " << fmt(p.y) << ")";
+        out << " @(" << numberText(p.x) << ", " << numberText(p.y) << ")";
         for (auto& c : o->components()) {
             out << " " << (c->typeInfo() ? c->typeInfo()->name : "?");
             if (auto* l = dynamic_cast<Label*>(c.get())) {
@@ -111,8 +125,8 @@ std::string ScriptDriver::dumpTree() const {
                 std::string shown = l->text.substr(0, 40);
                 for (char& ch : shown)
                     if (ch == '\n') ch = ' ';
-                out << "=\"" << shown << "\" bounds(" << fmt(b.x) << ", " << fmt(b.y) << ", " << fmt(b.w)
-                    << " x " << fmt(b.h) << ")";
+                out << "=\"" << shown << "\" bounds(" << numberText(b.x) << ", " << numberText(b.y) << ", "
+                    << numberText(b.w) << " x " << numberText(b.h) << ")";
             }
             if (auto* s = dynamic_cast<SpriteBase*>(c.get())) out << "=" << s->spriteName;
         }
@@ -284,6 +298,7 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         if (!s) return "the object has no sprite";
         return s->spriteName == w[3] ? "" : "the sprite is " + (s->spriteName.empty() ? "(none)" : s->spriteName);
     }
+    if (what == "field" && w.size() == 5) return checkField(*o, w[3], w[4]);
     if (what == "children" && w.size() == 4) {
         float n;
         if (!parseFloat(w[3], n)) return "children needs a count";
@@ -300,7 +315,7 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         for (size_t i = 0; i < nums.size(); ++i) ok = ok && std::fabs(have[i] - nums[i]) <= tolerance;
         if (ok) return "";
         std::string s = label + " is";
-        for (size_t i = 0; i < nums.size(); ++i) s += " " + fmt(have[i]);
+        for (size_t i = 0; i < nums.size(); ++i) s += " " + numberText(have[i]);
         return s;
     };
     if ((what == "position" || what == "local-position" || what == "scale") && (nums.size() == 2 || nums.size() == 3)) {

@@ -12,6 +12,8 @@
 //   expect position SEL X Y [Z] | expect local-position SEL X Y [Z] | expect scale SEL X Y [Z]
 //   expect color SEL R G B [A] | expect alpha SEL A | expect children SEL N
 //   expect opened-url "URL"
+//   expect field SEL Type.field VALUE (a described field of a Type component on the object,
+//   compared as text: toolkit/FieldText.h)
 //
 // Selectors (toolkit/Selector.h): Name or Parent/Child (a path from the screen root, else the
 // first object in tree order whose path ends so), tag:T, text:"TEXT" (first active label showing

@@ -118,7 +118,8 @@ GameObject* pathFromRoot(GameObject* root, const std::string& path) {
     const std::string suffix = "/" + path;
     return firstInTree(root, [&](GameObject* g) {
         const std::string p = "/" + g->path();
-        return g != root && p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return g != root && p.size() >= suffix.size() &&
+               p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
     });
 }
 
@@ -165,7 +166,6 @@ GameObject* resolve(const Segment& s, GameObject* scope, bool atScreen) {
         case Form::Reference:
             return referenced(scope, s.argument);
     }
-    return nullptr;
 }
 
 }  // namespace

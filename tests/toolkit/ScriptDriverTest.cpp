@@ -4,11 +4,40 @@
 
 #include "support/Probe.h"
 #include "support/TestWorld.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScriptDriver.h"
 
 namespace cz::test {
 namespace {
+
+/// One described field of every kind, for expect field.
+class EveryKind : public Component {
+public:
+    bool flag = false;
+    int count = 0;
+    float ratio = 0;
+    std::string title;
+    Color tint;
+    Vec3 offset;
+    GameObject* target = nullptr;
+    Label* label = nullptr;
+    Handler done;
+    std::vector<std::string> keys;
+
+    static void describe(Describer<EveryKind>& d) {
+        d.field("flag", &EveryKind::flag);
+        d.field("count", &EveryKind::count);
+        d.field("ratio", &EveryKind::ratio);
+        d.field("title", &EveryKind::title);
+        d.field("tint", &EveryKind::tint);
+        d.field("offset", &EveryKind::offset);
+        d.field("target", &EveryKind::target);
+        d.field("label", &EveryKind::label);
+        d.field("done", &EveryKind::done);
+        d.field("keys", &EveryKind::keys);
+    }
+};
 
 TEST(ScriptWords, QuotedTextIsOneWord) {
     EXPECT_EQ(splitScriptLine(R"(expect text  text:"NIVEL 2" "A \"b\" c")"),
@@ -118,6 +147,65 @@ TEST_F(ScriptTest, SelectorsComposeInsideWhatWasFound) {
 TEST_F(ScriptTest, ScriptSelectorsKeepTheirQuotedText) {
     EXPECT_EQ(run("tap List/text:\"a/b #1\"\nwait 0.5\ntap click:slowBump\nwait 0.5\n"), 0);
     EXPECT_EQ(world.find("List/Dos")->getComponent<Probe>()->value, 2);
+}
+
+struct FieldCheckTest : ScriptTest {
+    FieldCheckTest() {
+        if (!TypeRegistry::find("EveryKind")) TypeRegistry::add<EveryKind>("EveryKind");
+        world.addScene("Fields", R"({"objects": [
+          {"name": "Set", "components": [
+             {"type": "Probe"}, {"type": "Label", "text": "L"},
+             {"type": "EveryKind", "flag": true, "count": -3, "ratio": 0.33333, "title": "Hola, mundo",
+              "tint": [255, 128, 0, 64], "offset": [1.5, -0.0004, 1000], "target": "Set/Child", "label": "Set",
+              "done": "Set/Probe.bump", "keys": ["uno", "dos"]}],
+           "children": [{"name": "Child"}]},
+          {"name": "Unset", "components": [{"type": "EveryKind"}]}]})");
+        world.engine->loadScene("Fields");
+    }
+    int check(const std::string& object, const std::string& field, const std::string& value) {
+        return run("expect field " + object + " EveryKind." + field + " \"" + value + "\"\n");
+    }
+};
+
+TEST_F(FieldCheckTest, EveryKindOfFieldReadsAsText) {
+    struct Case {
+        const char *field, *set, *unset;
+    };
+    const Case cases[] = {
+        {"flag", "true", "false"},
+        {"count", "-3", "0"},
+        {"ratio", "0.333", "0"},
+        {"title", "Hola, mundo", ""},
+        {"tint", "255,128,0,64", "255,255,255,255"},
+        {"offset", "1.5,0,1000", "0,0,0"},  // never -0
+        {"target", "Set/Child", "null"},
+        {"label", "Set", "null"},
+        {"done", "Set/Probe.bump", "null"},
+        {"keys", "uno,dos", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check("Set", c.field, c.set), 0) << c.field << " = " << c.set;
+        EXPECT_EQ(check("Unset", c.field, c.unset), 0) << c.field << " = " << c.unset;
+    }
+}
+
+TEST_F(FieldCheckTest, AFailureSaysWhatTheFieldHolds) {
+    struct Case {
+        const char *line, *problem;
+    };
+    const Case cases[] = {
+        {"expect field Set EveryKind.count 3", "failed: EveryKind.count holds \"-3\""},
+        {"expect field Set EveryKind.title Hola", "failed: EveryKind.title holds \"Hola, mundo\""},
+        {"expect field Set/Child EveryKind.count -3", "failed: the object has no EveryKind"},
+        {"expect field Set EveryKind.nothing 0", "failed: EveryKind has no field nothing"},
+        {"expect field Set count -3", "failed: field needs Type.field"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(std::string(c.line) + "\n"), 1) << c.line;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+    }
 }
 
 TEST_F(ScriptTest, ChecksHoldOrNameTheLine) {
