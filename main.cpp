@@ -12,6 +12,7 @@
 
 #include "core/Registration.h"
 #include "core/Settings.h"
+#include "engine/AudioRecorder.h"
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -177,7 +178,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        cz::Engine engine({&assets, platform.renderer(), audio.get(), &browser, &files});
+        cz::AudioRecorder sounds(*audio);  // scripts check the clips started
+        cz::Engine engine({&assets, platform.renderer(), &sounds, &browser, &files});
+        sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         // A broken screen file stops start-up here, naming the file and the place.
         std::string startError;
         for (const std::string& name : cz::appSceneNames())
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
             host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
             host.browser = &browser;
             host.log = &recorder;
+            host.sounds = &sounds;
             engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture
             cz::ScriptDriver driver(engine, host);
             status = driver.run(script, o.script);

@@ -32,6 +32,8 @@ public:
     const SpriteFrame* sprite(const std::string& name);
     /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0.
     ClipId clip(const std::string& path);
+    /// The packaged path a clip was loaded from, or "".
+    std::string clipPath(ClipId clip) const;
     /// The raw bytes of a packaged path with one of the given extensions.
     std::optional<Bytes> read(const std::string& path, std::initializer_list<const char*> extensions);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/AudioRecorder.h"
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -231,6 +232,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     if (cmd == "mark" && w.size() == 1) {
         mark_ = host_.log ? host_.log->lines.size() : 0;
         urlMark_ = host_.browser ? host_.browser->opened.size() : 0;
+        soundMark_ = host_.sounds ? host_.sounds->played.size() : 0;
         return "";
     }
     if (cmd == "quit") {
@@ -276,6 +278,7 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         }
         return seen.empty() ? "no address was opened since the last mark" : "opened instead:" + seen;
     }
+    if (what == "played-sound" && (w.size() == 3 || w.size() == 4)) return expectPlayedSound(w);
     if (w.size() < 3) return "expect needs a selector";
     GameObject* o = select(w[2]);
     if (!o) return "no object matches " + w[2];
@@ -333,6 +336,22 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         return compare({c->a}, 0.01f, "the alpha");
     }
     return "unknown check or wrong number of words";
+}
+
+std::string ScriptDriver::expectPlayedSound(const std::vector<std::string>& w) const {
+    if (!host_.sounds) return "no sound recorder";
+    float want = 0;
+    if (w.size() == 4 && (!parseFloat(w[3], want) || want < 0)) return "played-sound needs \"Folder/name\" [N]";
+    int n = 0;
+    std::string seen;
+    for (size_t i = soundMark_; i < host_.sounds->played.size(); ++i) {
+        const std::string& path = host_.sounds->played[i];
+        n += path == w[2];
+        seen += " " + (path.empty() ? "(unnamed)" : path);
+    }
+    if (w.size() == 4 ? n == int(want) : n > 0) return "";
+    if (n > 0) return "it was started " + std::to_string(n) + " times since the last mark";
+    return seen.empty() ? "no sound was started since the last mark" : "started instead:" + seen;
 }
 
 int ScriptDriver::run(const std::string& script, const std::string& fileName) {

@@ -3,7 +3,7 @@
 // engine's clock (headless end-to-end tests and the guided tour). The language:
 //
 //   wait 0.5 | frames 3 | tap SEL | press SEL | release SEL | drag SEL DX DY [SECONDS]
-//   screenshot PATH.png | mark | quit | dump
+//   screenshot PATH.png | mark (a new window for the log, address and sound checks) | quit | dump
 //   sleep 2 (frames at the fixed frame time, paced by the wall clock: for transfers)
 //   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"
 //   expect log-starts "TEXT" (a line beginning with TEXT)
@@ -12,6 +12,7 @@
 //   expect position SEL X Y [Z] | expect local-position SEL X Y [Z] | expect scale SEL X Y [Z]
 //   expect color SEL R G B [A] | expect alpha SEL A | expect children SEL N
 //   expect opened-url "URL"
+//   expect played-sound "Folder/name" [N] (that clip was started, exactly N times when given)
 //   expect field SEL Type.field VALUE (a described field of a Type component on the object,
 //   compared as text: toolkit/FieldText.h)
 //
@@ -32,6 +33,7 @@ namespace cz {
 
 class Engine;
 class GameObject;
+class AudioRecorder;
 class BrowserRecorder;
 class RecordingLogSink;
 
@@ -41,6 +43,7 @@ struct ScriptHost {
     std::function<std::string(const std::string& path)> screenshot;
     BrowserRecorder* browser = nullptr;
     RecordingLogSink* log = nullptr;
+    AudioRecorder* sounds = nullptr;
 };
 
 class ScriptDriver {
@@ -59,6 +62,7 @@ private:
     /// Runs one line; returns "" or what went wrong.
     std::string runLine(const std::vector<std::string>& words);
     std::string expect(const std::vector<std::string>& words);
+    std::string expectPlayedSound(const std::vector<std::string>& words) const;
     void advance(int frames);
     /// Frames at the fixed frame time, each one waited out on the wall clock (for work that runs
     /// outside game time, such as a transfer).
@@ -70,6 +74,7 @@ private:
     ScriptHost host_;
     size_t mark_ = 0;
     size_t urlMark_ = 0;
+    size_t soundMark_ = 0;
     int checks_ = 0;
     bool quit_ = false;
 };

@@ -58,7 +58,8 @@ Bytes silentWav(double seconds) {
 TestWorld::TestWorld() {
     registerAppTypes();
     GameState::resetForTests();
-    engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &audio, &browser, nullptr});
+    engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
+    sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
 }
 
 TestWorld::~TestWorld() { engine.reset(); }

@@ -4,6 +4,7 @@
 
 #include "support/Probe.h"
 #include "support/TestWorld.h"
+#include "core/ButtonUIScript.h"
 #include "engine/TypeRegistry.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScriptDriver.h"
@@ -36,6 +37,17 @@ public:
         d.field("label", &EveryKind::label);
         d.field("done", &EveryKind::done);
         d.field("keys", &EveryKind::keys);
+    }
+};
+
+/// Plays its clip when clicked, through the button feedback as the app's buttons do.
+class Chime : public Component {
+public:
+    std::string clip;
+    void ring(GameObject*) { gameObject()->getComponent<ButtonUIScript>()->playSound(clip); }
+    static void describe(Describer<Chime>& d) {
+        d.field("clip", &Chime::clip);
+        d.handler("ring", &Chime::ring);
     }
 };
 
@@ -203,6 +215,56 @@ TEST_F(FieldCheckTest, AFailureSaysWhatTheFieldHolds) {
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(run(std::string(c.line) + "\n"), 1) << c.line;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+    }
+}
+
+struct PlayedSoundTest : ScriptTest {
+    PlayedSoundTest() {
+        if (!TypeRegistry::find("Chime")) TypeRegistry::add<Chime>("Chime");
+        world.assets.put("Audios/pop.wav", silentWav(0.1));
+        world.assets.put("Audios/Click2.wav", silentWav(0.05));
+        world.addScene("Sounds", R"({"objects": [
+          {"name": "Pop", "position": [100, 100, 0], "components": [
+             {"type": "Button", "click": "Pop/Chime.ring"}, {"type": "ButtonUIScript"}, {"type": "Chime", "clip": "Audios/pop"}]},
+          {"name": "Click", "position": [300, 100, 0], "components": [
+             {"type": "Button", "click": "Click/Chime.ring"}, {"type": "ButtonUIScript"}, {"type": "Chime", "clip": "Audios/Click2"}]}]})");
+        world.engine->loadScene("Sounds");
+    }
+    int run(const std::string& script) {
+        ScriptHost host;
+        host.frameSeconds = TestWorld::kDt;
+        host.sounds = &world.sounds;
+        ScriptDriver driver(*world.engine, host);
+        return driver.run(script, "t.txt");
+    }
+};
+
+TEST_F(PlayedSoundTest, CountsTheClipsStartedSinceTheLastMark) {
+    EXPECT_EQ(run("tap Pop\ntap Pop\ntap Click\n"
+                  "expect played-sound \"Audios/pop\"\nexpect played-sound \"Audios/pop\" 2\n"
+                  "expect played-sound \"Audios/Click2\" 1\n"
+                  "mark\nexpect played-sound \"Audios/pop\" 0\ntap Pop\nexpect played-sound \"Audios/pop\" 1\n"),
+              0);
+    EXPECT_EQ(world.sounds.played, (std::vector<std::string>{"Audios/pop", "Audios/pop", "Audios/Click2", "Audios/pop"}));
+    EXPECT_EQ(world.audio.playCount(), 4);  // every call reaches the device
+}
+
+TEST_F(PlayedSoundTest, AFailureSaysWhatWasStarted) {
+    struct Case {
+        const char *script, *problem;
+    };
+    const Case cases[] = {
+        {"tap Pop\ntap Pop\nexpect played-sound \"Audios/pop\" 1\n", "it was started 2 times since the last mark"},
+        {"tap Pop\nmark\nexpect played-sound \"Audios/pop\"\n", "no sound was started since the last mark"},
+        {"tap Click\nexpect played-sound \"Audios/pop\"\n", "started instead: Audios/Click2"},
+        {"expect played-sound \"Audios/pop\" many\n", "played-sound needs"},
+    };
+    for (const Case& c : cases) {
+        world.sounds.played.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(c.script), 1) << c.script;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.problem), std::string::npos) << err;
     }
