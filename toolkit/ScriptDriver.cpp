@@ -85,8 +85,8 @@ const Color* colorOf(GameObject* o) {
     return nullptr;
 }
 
-/// Whether a component of `type` on the object holds `want` in `field`, as text; "" or what
-/// the field holds.
+/// "" when a component of the type on the object holds `want` in that field (as text), else
+/// what the field holds.
 std::string checkField(const GameObject& o, const std::string& typeAndField, const std::string& want) {
     const auto dot = typeAndField.find('.');
     if (dot == std::string::npos) return "field needs Type.field, not " + typeAndField;
@@ -149,11 +149,11 @@ void ScriptDriver::advance(int frames) {
 }
 
 void ScriptDriver::advanceOnWallClock(int frames) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    using WallClock = std::chrono::steady_clock;
+    const WallClock::time_point start = WallClock::now();
     for (int i = 1; i <= frames; ++i) {
         engine_.frame(host_.frameSeconds);
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<WallClock::duration>(
                                                   std::chrono::duration<double>(i * host_.frameSeconds)));
     }
 }
