@@ -14,6 +14,7 @@
 #include "core/SceneController.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
+#include "engine/AudioRecorder.h"
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -183,7 +184,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        cz::Engine engine({&assets, platform.renderer(), audio.get(), &browser, &files});
+        cz::AudioRecorder sounds(*audio);  // scripts check the clips started
+        cz::Engine engine({&assets, platform.renderer(), &sounds, &browser, &files});
+        sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         engine.sceneNames = cz::Utils::sceneNames();
         engine.sceneRule = cz::checkScreenParts;
         // A broken screen file stops start-up here, naming the file and the place.
@@ -204,6 +207,7 @@ int main(int argc, char** argv) {
             host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
             host.browser = &browser;
             host.log = &recorder;
+            host.sounds = &sounds;
             engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture
             cz::ScriptDriver driver(engine, host);
             status = driver.run(script, o.script);

@@ -79,4 +79,11 @@ ClipId Assets::clip(const std::string& path) {
     return id;
 }
 
+std::string Assets::clipPath(ClipId clip) const {
+    if (!clip) return "";
+    for (const auto& [path, id] : clips_)
+        if (id == clip) return path;
+    return "";
+}
+
 }  // namespace cz

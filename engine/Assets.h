@@ -45,6 +45,8 @@ public:
     void releaseUnused(const AssetsInUse& inUse);
     /// Number of pictures and clips loaded now.
     size_t loadedCount() const;
+    /// The packaged path a clip was loaded from, or "".
+    std::string clipPath(ClipId clip) const;
     /// The raw bytes of a packaged path with one of the given extensions.
     std::optional<Bytes> read(const std::string& path, std::initializer_list<const char*> extensions);
 

@@ -1,33 +1,46 @@
 #include "ScriptDriver.h"
 
-#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
+#include "engine/AudioRecorder.h"
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "toolkit/Button.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/Label.h"
+#include "toolkit/Selector.h"
 #include "toolkit/Sprite.h"
 
 namespace cz {
 
-std::vector<std::string> splitScriptLine(const std::string& line) {
+std::vector<std::string> splitScriptLine(const std::string& line, bool keepGluedQuotes) {
     std::vector<std::string> words;
     std::string current;
-    bool inQuotes = false, any = false;
+    bool inQuotes = false, any = false, verbatim = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (inQuotes) {
-            if (c == '\\' && i + 1 < line.size()) current += line[++i];
-            else if (c == '"') inQuotes = false;
-            else current += c;
+            // A verbatim part keeps its quotes and escapes for the selector to read.
+            if (c == '\\' && i + 1 < line.size()) {
+                if (verbatim) current += c;
+                current += line[++i];
+            } else if (c == '"') {
+                if (verbatim) current += c;
+                inQuotes = false;
+            } else {
+                current += c;
+            }
         } else if (c == '"') {
             inQuotes = true;
+            verbatim = keepGluedQuotes && !current.empty();
+            if (verbatim) current += c;
             any = true;
         } else if (c == ' ' || c == '\t' || c == '\r') {
             if (any) words.push_back(current);
@@ -44,15 +57,6 @@ std::vector<std::string> splitScriptLine(const std::string& line) {
 
 namespace {
 
-std::string fmt(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
 bool parseFloat(const std::string& s, float& out) {
     try {
         size_t used = 0;
@@ -63,25 +67,15 @@ bool parseFloat(const std::string& s, float& out) {
     }
 }
 
-GameObject* firstInTree(GameObject* root, const std::function<bool(GameObject*)>& match) {
-    if (!root) return nullptr;
-    if (match(root)) return root;
-    for (auto& c : root->children())
-        if (GameObject* g = firstInTree(c.get(), match)) return g;
-    return nullptr;
-}
-
-Component* firstComponentOfType(GameObject* root, const std::string& type) {
-    Component* found = nullptr;
-    firstInTree(root, [&](GameObject* o) {
-        for (auto& c : o->components())
-            if (c->typeInfo() && c->typeInfo()->name == type) {
-                found = c.get();
-                return true;
-            }
+/// Durations stay in double: 0.3 as a float is a little more than 0.3, one frame too many.
+bool parseSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (const std::exception&) {
         return false;
-    });
-    return found;
+    }
 }
 
 /// The colour of the object's label or sprite.
@@ -91,68 +85,30 @@ const Color* colorOf(GameObject* o) {
     return nullptr;
 }
 
+/// "" when a component of the type on the object holds `want` in that field (as text), else
+/// what the field holds.
+std::string checkField(const GameObject& o, const std::string& typeAndField, const std::string& want) {
+    const auto dot = typeAndField.find('.');
+    if (dot == std::string::npos) return "field needs Type.field, not " + typeAndField;
+    const std::string type = typeAndField.substr(0, dot), name = typeAndField.substr(dot + 1);
+    std::string held;
+    for (auto& c : o.components()) {
+        const TypeInfo* t = c->typeInfo();
+        if (!t || t->name != type) continue;
+        const FieldInfo* f = t->field(name);
+        if (!f) return type + " has no field " + name;
+        const std::string text = fieldText(*f, *c);
+        if (text == want) return "";
+        held += (held.empty() ? "\"" : " and \"") + text + "\"";
+    }
+    if (held.empty()) return "the object has no " + type;
+    return typeAndField + " holds " + held;
+}
+
 }  // namespace
 
-GameObject* ScriptDriver::select(const std::string& selectorWithIndex) const {
-    GameObject* root = engine_.sceneRoot();
-    if (!root) return nullptr;
-    // "SEL#N/Child/Grandchild": a path below the N-th child.
-    for (size_t hash = selectorWithIndex.find('#'); hash != std::string::npos; hash = selectorWithIndex.find('#', hash + 1)) {
-        size_t end = hash + 1;
-        while (end < selectorWithIndex.size() && std::isdigit(static_cast<unsigned char>(selectorWithIndex[end]))) ++end;
-        if (end > hash + 1 && end < selectorWithIndex.size() && selectorWithIndex[end] == '/') {
-            GameObject* base = select(selectorWithIndex.substr(0, end));
-            return base ? base->find(selectorWithIndex.substr(end + 1)) : nullptr;
-        }
-    }
-    std::string selector = selectorWithIndex;
-    std::vector<size_t> indices;
-    // Trailing #N parts (outside quotes).
-    for (;;) {
-        const auto hash = selector.rfind('#');
-        const auto quote = selector.rfind('"');
-        if (hash == std::string::npos || (quote != std::string::npos && quote > hash)) break;
-        const std::string n = selector.substr(hash + 1);
-        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) break;
-        indices.insert(indices.begin(), std::stoul(n));
-        selector = selector.substr(0, hash);
-    }
-    GameObject* o = nullptr;
-    if (selector.rfind("tag:", 0) == 0) {
-        const std::string tag = selector.substr(4);
-        o = firstInTree(root, [&](GameObject* g) { return g->tag == tag; });
-    } else if (selector.rfind("text:", 0) == 0) {
-        const std::string text = selector.substr(5);
-        o = firstInTree(root, [&](GameObject* g) {
-            auto* l = g->getComponent<Label>();
-            return l && g->activeInHierarchy() && l->text == text;
-        });
-    } else if (!selector.empty() && selector[0] == '@') {
-        const std::string reference = selector.substr(1);
-        const auto dot = reference.find('.');
-        Component* c = firstComponentOfType(root, reference.substr(0, dot));
-        if (c && dot == std::string::npos) {
-            o = c->gameObject();
-        } else if (c) {
-            const FieldInfo* f = c->typeInfo()->field(reference.substr(dot + 1));
-            if (f) {
-                FieldValue v = f->get(*c);
-                if (auto* g = std::get_if<GameObject*>(&v)) o = *g;
-                else if (auto* r = std::get_if<Component*>(&v)) o = *r ? (*r)->gameObject() : nullptr;
-            }
-        }
-    } else {
-        o = root->find(selector);
-        if (!o) {
-            const std::string suffix = "/" + selector;
-            o = firstInTree(root, [&](GameObject* g) {
-                const std::string p = "/" + g->path();
-                return g != root && p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
-            });
-        }
-    }
-    for (size_t i : indices) o = o ? o->child(i) : nullptr;
-    return o;
+GameObject* ScriptDriver::select(const std::string& selector) const {
+    return selectObject(engine_.sceneRoot(), selector);
 }
 
 std::string ScriptDriver::dumpTree() const {
@@ -162,7 +118,7 @@ std::string ScriptDriver::dumpTree() const {
         if (!o->tag.empty()) out << " tag=" << o->tag;
         if (!o->activeSelf()) out << " [hidden]";
         const Vec3 p = o->worldPosition();
-        out << " @(" << fmt(p.x) << ", " << fmt(p.y) << ")";
+        out << " @(" << numberText(p.x) << ", " << numberText(p.y) << ")";
         for (auto& c : o->components()) {
             out << " " << (c->typeInfo() ? c->typeInfo()->name : "?");
             if (auto* l = dynamic_cast<Label*>(c.get())) {
@@ -170,8 +126,8 @@ std::string ScriptDriver::dumpTree() const {
                 std::string shown = l->text.substr(0, 40);
                 for (char& ch : shown)
                     if (ch == '\n') ch = ' ';
-                out << "=\"" << shown << "\" bounds(" << fmt(b.x) << ", " << fmt(b.y) << ", " << fmt(b.w)
-                    << " x " << fmt(b.h) << ")";
+                out << "=\"" << shown << "\" bounds(" << numberText(b.x) << ", " << numberText(b.y) << ", "
+                    << numberText(b.w) << " x " << numberText(b.h) << ")";
             }
             if (auto* s = dynamic_cast<SpriteBase*>(c.get())) out << "=" << s->spriteName;
         }
@@ -184,11 +140,22 @@ std::string ScriptDriver::dumpTree() const {
 
 int ScriptDriver::framesFor(double seconds) const {
     if (seconds <= 0) return 0;
+    // The tolerance absorbs the decimal representation: 0.3 / 0.01 is 29.999999999999996.
     return int(std::ceil(seconds / host_.frameSeconds - 1e-6));
 }
 
 void ScriptDriver::advance(int frames) {
     for (int i = 0; i < frames; ++i) engine_.frame(host_.frameSeconds);
+}
+
+void ScriptDriver::advanceOnWallClock(int frames) {
+    using WallClock = std::chrono::steady_clock;
+    const WallClock::time_point start = WallClock::now();
+    for (int i = 1; i <= frames; ++i) {
+        engine_.frame(host_.frameSeconds);
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<WallClock::duration>(
+                                                  std::chrono::duration<double>(i * host_.frameSeconds)));
+    }
 }
 
 std::string ScriptDriver::tap(GameObject* o, bool press, bool release) {
@@ -210,9 +177,15 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
     auto need = [&](size_t n) { return w.size() >= n; };
     if (cmd == "wait" && w.size() == 2) {
-        float s;
-        if (!parseFloat(w[1], s)) return "wait needs seconds";
+        double s;
+        if (!parseSeconds(w[1], s)) return "wait needs seconds";
         advance(framesFor(s));
+        return "";
+    }
+    if (cmd == "sleep" && w.size() == 2) {
+        double s;
+        if (!parseSeconds(w[1], s)) return "sleep needs seconds";
+        advanceOnWallClock(framesFor(s));
         return "";
     }
     if (cmd == "frames" && w.size() == 2) {
@@ -229,8 +202,9 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     if (cmd == "drag" && (w.size() == 4 || w.size() == 5)) {
         GameObject* o = select(w[1]);
         if (!o) return "no object matches " + w[1];
-        float dx, dy, secs = 0.2f;
-        if (!parseFloat(w[2], dx) || !parseFloat(w[3], dy) || (w.size() == 5 && !parseFloat(w[4], secs)))
+        float dx, dy;
+        double secs = 0.2;
+        if (!parseFloat(w[2], dx) || !parseFloat(w[3], dy) || (w.size() == 5 && !parseSeconds(w[4], secs)))
             return "drag needs DX DY [SECONDS]";
         const Vec3 p = o->worldPosition();
         engine_.queuePointer(PointerPhase::Down, {p.x, p.y});
@@ -258,6 +232,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     if (cmd == "mark" && w.size() == 1) {
         mark_ = host_.log ? host_.log->lines.size() : 0;
         urlMark_ = host_.browser ? host_.browser->opened.size() : 0;
+        soundMark_ = host_.sounds ? host_.sounds->played.size() : 0;
         return "";
     }
     if (cmd == "quit") {
@@ -288,6 +263,12 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         if (w.size() != 4 || !parseFloat(w[3], want)) return "log-count needs \"TEXT\" N";
         return n == int(want) ? "" : "found " + std::to_string(n) + " such lines";
     }
+    if (what == "log-starts" && w.size() == 3) {
+        if (!host_.log) return "no log recorder";
+        for (size_t i = mark_; i < host_.log->lines.size(); ++i)
+            if (host_.log->lines[i].message.starts_with(w[2])) return "";
+        return "no line since the last mark begins so";
+    }
     if (what == "opened-url" && w.size() == 3) {
         if (!host_.browser) return "no browser recorder";
         std::string seen;
@@ -297,6 +278,7 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         }
         return seen.empty() ? "no address was opened since the last mark" : "opened instead:" + seen;
     }
+    if (what == "played-sound" && (w.size() == 3 || w.size() == 4)) return expectPlayedSound(w);
     if (w.size() < 3) return "expect needs a selector";
     GameObject* o = select(w[2]);
     if (!o) return "no object matches " + w[2];
@@ -319,6 +301,7 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         if (!s) return "the object has no sprite";
         return s->spriteName == w[3] ? "" : "the sprite is " + (s->spriteName.empty() ? "(none)" : s->spriteName);
     }
+    if (what == "field" && w.size() == 5) return checkField(*o, w[3], w[4]);
     if (what == "children" && w.size() == 4) {
         float n;
         if (!parseFloat(w[3], n)) return "children needs a count";
@@ -335,7 +318,7 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         for (size_t i = 0; i < nums.size(); ++i) ok = ok && std::fabs(have[i] - nums[i]) <= tolerance;
         if (ok) return "";
         std::string s = label + " is";
-        for (size_t i = 0; i < nums.size(); ++i) s += " " + fmt(have[i]);
+        for (size_t i = 0; i < nums.size(); ++i) s += " " + numberText(have[i]);
         return s;
     };
     if ((what == "position" || what == "local-position" || what == "scale") && (nums.size() == 2 || nums.size() == 3)) {
@@ -355,6 +338,22 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
     return "unknown check or wrong number of words";
 }
 
+std::string ScriptDriver::expectPlayedSound(const std::vector<std::string>& w) const {
+    if (!host_.sounds) return "no sound recorder";
+    float want = 0;
+    if (w.size() == 4 && (!parseFloat(w[3], want) || want < 0)) return "played-sound needs \"Folder/name\" [N]";
+    int n = 0;
+    std::string seen;
+    for (size_t i = soundMark_; i < host_.sounds->played.size(); ++i) {
+        const std::string& path = host_.sounds->played[i];
+        n += path == w[2];
+        seen += " " + (path.empty() ? "(unnamed)" : path);
+    }
+    if (w.size() == 4 ? n == int(want) : n > 0) return "";
+    if (n > 0) return "it was started " + std::to_string(n) + " times since the last mark";
+    return seen.empty() ? "no sound was started since the last mark" : "started instead:" + seen;
+}
+
 int ScriptDriver::run(const std::string& script, const std::string& fileName) {
     std::istringstream in(script);
     std::string line;
@@ -363,7 +362,7 @@ int ScriptDriver::run(const std::string& script, const std::string& fileName) {
         ++number;
         const auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
-        const std::vector<std::string> words = splitScriptLine(line);
+        const std::vector<std::string> words = splitScriptLine(line, true);
         if (words.empty()) continue;
         const std::string problem = runLine(words);
         if (!problem.empty()) {

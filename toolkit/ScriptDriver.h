@@ -3,18 +3,27 @@
 // engine's clock (headless end-to-end tests and the guided tour). The language:
 //
 //   wait 0.5 | frames 3 | tap SEL | press SEL | release SEL | drag SEL DX DY [SECONDS]
-//   screenshot PATH.png | mark | quit | dump
+//   screenshot PATH.png | mark (a new window for the log, address and sound checks) | quit | dump
+//   sleep 2 (frames at the fixed frame time, paced by the wall clock: for transfers)
 //   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"
+//   expect log-starts "TEXT" (a line beginning with TEXT)
 //   expect text SEL "TEXT" | expect active SEL true|false | expect sprite SEL NAME (its own
 //   sprite, else the first named sprite below it)
 //   expect position SEL X Y [Z] | expect local-position SEL X Y [Z] | expect scale SEL X Y [Z]
 //   expect color SEL R G B [A] | expect alpha SEL A | expect children SEL N
 //   expect opened-url "URL"
+//   expect played-sound "Folder/name" [N] (that clip was started, exactly N times when given)
+//   expect field SEL Type.field VALUE (a described field of a Type component on the object,
+//   compared as text: toolkit/FieldText.h)
 //
-// Selectors: Name or Parent/Child (a path from the screen root, else the first object in tree
-// order whose path ends so), tag:T, text:"TEXT" (first active label showing it), @Type.field (the
-// object that field of the first such component refers to), @Type (the object carrying the first
-// such component), each optionally followed by #N (its N-th child) and then /Child/Path.
+// Selectors (toolkit/Selector.h): Name or Parent/Child (a path from the screen root, else the
+// first object in tree order whose path ends so), tag:T, text:"TEXT" (first active label showing
+// it), @Type.field (the object that field of the first such component refers to), @Type (the
+// object carrying the first such component), click:HANDLER (the first active object whose
+// button's click is bound to that handler), each optionally followed by #N (its N-th child).
+// They compose: after a /, any form applies inside the object found so far, that object
+// included (@VideosSceneController.scrollContainer#0/tag:DescargaVideo, Panel/text:"Cerrar"); a
+// plain path after a / is a path below it.
 
 #include <functional>
 #include <string>
@@ -24,6 +33,7 @@ namespace cz {
 
 class Engine;
 class GameObject;
+class AudioRecorder;
 class BrowserRecorder;
 class RecordingLogSink;
 
@@ -33,6 +43,7 @@ struct ScriptHost {
     std::function<std::string(const std::string& path)> screenshot;
     BrowserRecorder* browser = nullptr;
     RecordingLogSink* log = nullptr;
+    AudioRecorder* sounds = nullptr;
 };
 
 class ScriptDriver {
@@ -51,7 +62,11 @@ private:
     /// Runs one line; returns "" or what went wrong.
     std::string runLine(const std::vector<std::string>& words);
     std::string expect(const std::vector<std::string>& words);
+    std::string expectPlayedSound(const std::vector<std::string>& words) const;
     void advance(int frames);
+    /// Frames at the fixed frame time, each one waited out on the wall clock (for work that runs
+    /// outside game time, such as a transfer).
+    void advanceOnWallClock(int frames);
     int framesFor(double seconds) const;
     std::string tap(GameObject* o, bool press, bool release);
 
@@ -59,12 +74,14 @@ private:
     ScriptHost host_;
     size_t mark_ = 0;
     size_t urlMark_ = 0;
+    size_t soundMark_ = 0;
     int checks_ = 0;
     bool quit_ = false;
 };
 
 /// Splits a script line into words; "quoted text" is one word (with \" and \\ escapes), and a
-/// quoted part may be glued to a prefix (text:"A B").
-std::vector<std::string> splitScriptLine(const std::string& line);
+/// quoted part may be glued to a prefix (text:"A B"). A glued part loses its quotes unless
+/// `keepGluedQuotes`: the driver keeps them, so that a selector's text may hold / and #.
+std::vector<std::string> splitScriptLine(const std::string& line, bool keepGluedQuotes = false);
 
 }  // namespace cz

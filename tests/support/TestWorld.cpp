@@ -64,7 +64,8 @@ TestWorld::TestWorld() {
     registerCoreTypes();
     registerScreenTypes();
     GameState::resetForTests();
-    engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &audio, &browser, nullptr});
+    engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
+    sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
 }
 
 TestWorld::~TestWorld() { engine.reset(); }

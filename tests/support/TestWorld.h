@@ -1,11 +1,13 @@
 #pragma once
 // A whole engine with virtual devices for behaviour tests: screens given as text, a renderer that
-// only counts and measures, silent audio driven by game time, a browser and a log that record.
+// only counts and measures, silent audio driven by game time that records the clips it starts, a
+// browser and a log that record.
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/AudioRecorder.h"
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -70,6 +72,7 @@ public:
     MemoryAssets assets;
     FakeRenderer renderer;
     VirtualAudio audio;
+    AudioRecorder sounds{audio};  // the engine's audio device, as in the app
     BrowserRecorder browser;
     std::unique_ptr<Engine> engine;
 };
