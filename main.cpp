@@ -23,6 +23,7 @@
 #include "platform/SdlBrowser.h"
 #include "platform/SdlPlatform.h"
 #include "platform/VirtualAudio.h"
+#include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/ScriptDriver.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     cz::registerToolkitTypes();
     cz::registerCoreTypes();
     cz::registerScreenTypes();
+    cz::registerKaraokeTypes();
 
     cz::FolderAssetSource assets(o.assetsDir.empty() ? defaultAssets() : o.assetsDir);
     cz::SdlPlatform platform;

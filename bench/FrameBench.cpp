@@ -17,6 +17,7 @@
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
+#include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     cz::registerToolkitTypes();
     cz::registerCoreTypes();
     cz::registerScreenTypes();
+    cz::registerKaraokeTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;

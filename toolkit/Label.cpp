@@ -44,11 +44,21 @@ Vec2 Label::lineOrigin(const TextLayoutResult& l, size_t i) const {
     return {alignedLeft(l.lines[i].width), blockTop(l) - l.lineHeight * float(i)};
 }
 
+float Label::fitScale(const TextLayoutResult& l) const {
+    return fitWidth > 0 && l.width > fitWidth ? fitWidth / l.width : 1;
+}
+
+Vec2 Label::toWorld(const TextLayoutResult& l, Vec2 local) const {
+    const float fit = fitScale(l);
+    return gameObject()->toWorld({local.x * fit, local.y * fit});
+}
+
 Rect Label::estimatedBounds() const {
     const TextLayoutResult& l = layout();
     const Vec3 scale = gameObject()->worldScale();
-    const float w = l.width * scale.x, h = l.height() * scale.y;
-    const Vec2 topLeft = gameObject()->toWorld({alignedLeft(l.width), blockTop(l)});
+    const float fit = fitScale(l);
+    const float w = l.width * scale.x * fit, h = l.height() * scale.y * fit;
+    const Vec2 topLeft = toWorld(l, {alignedLeft(l.width), blockTop(l)});
     return {topLeft.x, topLeft.y - h, w, h};
 }
 
@@ -69,14 +79,15 @@ void Label::draw(Renderer& r) const {
     if (texturesOwner_ && texturesOwner_ != &r) releaseTextures();
     texturesOwner_ = &r;
     textures_.resize(l.lines.size());
-    const Vec3 scale = gameObject()->worldScale();
+    const float fit = fitScale(l);
+    const Vec3 scale = gameObject()->worldScale() * fit;
     const float rotation = gameObject()->worldRotation();
     const Rect area = visibleArea(gameObject());
     const float lineH = l.lineHeight * std::fabs(scale.y);
     for (size_t i = 0; i < l.lines.size(); ++i) {
         const Vec2 origin = lineOrigin(l, i);
         // Long texts (the credits) make textures only for the lines in sight.
-        const float top = gameObject()->toWorld({0, origin.y}).y;
+        const float top = toWorld(l, {0, origin.y}).y;
         const bool visible = rotation != 0 || (top >= area.y && top - lineH <= area.y + area.h);
         std::vector<TextTexture>& row = textures_[i];
         if (!visible) {
@@ -90,12 +101,12 @@ void Label::draw(Renderer& r) const {
         for (size_t j = 0; j < l.lines[i].pieces.size(); ++j) {
             const TextPiece& p = l.lines[i].pieces[j];
             const TextTexture& t = row[j];
-            const Vec2 centre = gameObject()->toWorld({origin.x + p.x + t.size.x / 2, origin.y - l.lineHeight / 2});
+            const Vec2 centre = toWorld(l, {origin.x + p.x + t.size.x / 2, origin.y - l.lineHeight / 2});
             if (t.id)
                 r.drawTexture(t.id, {0, 0, t.size.x, t.size.y}, centre, {t.size.x * scale.x, t.size.y * scale.y}, rotation,
                               color);
             if (p.underline) {
-                const Vec2 a = gameObject()->toWorld({origin.x + p.x, origin.y - l.lineHeight * 0.86f});
+                const Vec2 a = toWorld(l, {origin.x + p.x, origin.y - l.lineHeight * 0.86f});
                 r.fillRect({a.x, a.y, p.width * scale.x, std::max(1.5f, size * 0.07f) * scale.y}, color);
             }
         }

@@ -29,6 +29,7 @@ public:
     Anchor anchor = Anchor::Middle;
     float wrapWidth = 0;        // design pixels; 0: one line per line feed
     float lineSpacing = 1.15f;  // times the font's line height
+    float fitWidth = 0;         // design pixels; text wider than this is drawn smaller to fit (0: never)
 
     void setText(const std::string& value) { text = value; }
     const std::string& getText() const { return text; }
@@ -50,6 +51,7 @@ public:
         d.choice("anchor", &Label::anchor, {{"top", Anchor::Top}, {"middle", Anchor::Middle}, {"bottom", Anchor::Bottom}});
         d.field("wrapWidth", &Label::wrapWidth);
         d.field("lineSpacing", &Label::lineSpacing);
+        d.field("fitWidth", &Label::fitWidth);
     }
     static void describe(Describer<Label>& d) { describeBase(d); }
 
@@ -68,6 +70,10 @@ private:
     float alignedLeft(float width) const;
     /// Top edge of the text block, relative to the object, by the anchor.
     float blockTop(const TextLayoutResult& l) const;
+    /// The factor that makes the text fit `fitWidth` (1 when it fits or there is none).
+    float fitScale(const TextLayoutResult& l) const;
+    /// A point of the laid-out text (local, before fitting) in world coordinates.
+    Vec2 toWorld(const TextLayoutResult& l, Vec2 local) const;
     /// Top-left corner of line `i` in local coordinates.
     Vec2 lineOrigin(const TextLayoutResult& l, size_t i) const;
     void releaseTextures() const;

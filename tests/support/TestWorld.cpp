@@ -11,6 +11,7 @@
 #include "core/CoreTypes.h"
 #include "core/SceneController.h"
 #include "core/Utils.h"
+#include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/TextLayout.h"
@@ -63,6 +64,7 @@ TestWorld::TestWorld() {
     registerToolkitTypes();
     registerCoreTypes();
     registerScreenTypes();
+    registerKaraokeTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });

@@ -61,7 +61,11 @@ TEST(LabelBounds, FollowAlignmentAnchorAndScale) {
     world.addScene("S", R"({"objects": [
       {"name": "C", "position": [500, 400, 0], "components": [{"type": "Label", "text": "abcd", "size": 20, "lineSpacing": 1}]},
       {"name": "L", "position": [100, 400, 0], "scale": 2,
-       "components": [{"type": "Label", "text": "ab\ncd", "size": 20, "alignment": "left", "anchor": "top", "lineSpacing": 1}]}]})");
+       "components": [{"type": "Label", "text": "ab\ncd", "size": 20, "alignment": "left", "anchor": "top", "lineSpacing": 1}]},
+      {"name": "Fit", "position": [100, 300, 0],
+       "components": [{"type": "Label", "text": "abcdefgh", "size": 20, "alignment": "left", "lineSpacing": 1, "fitWidth": 40}]},
+      {"name": "Fits", "position": [100, 300, 0],
+       "components": [{"type": "Label", "text": "ab", "size": 20, "alignment": "left", "lineSpacing": 1, "fitWidth": 40}]}]})");
     world.load("S");
     EXPECT_EQ(world.find("C")->getComponent<Label>()->estimatedBounds(), (Rect{480, 388, 40, 24}));
     const Rect l = world.find("L")->getComponent<Label>()->estimatedBounds();
@@ -69,6 +73,9 @@ TEST(LabelBounds, FollowAlignmentAnchorAndScale) {
     EXPECT_FLOAT_EQ(l.y + l.h, 400);  // top-anchored
     EXPECT_FLOAT_EQ(l.w, 40);
     EXPECT_NEAR(l.h, 2 * 2 * 24, 0.01);
+    // Too wide for its fitWidth: drawn at half size from the same left edge; a text that fits keeps its size.
+    EXPECT_EQ(world.find("Fit")->getComponent<Label>()->estimatedBounds(), (Rect{100, 294, 40, 12}));
+    EXPECT_EQ(world.find("Fits")->getComponent<Label>()->estimatedBounds(), (Rect{100, 288, 20, 24}));
 }
 
 }  // namespace

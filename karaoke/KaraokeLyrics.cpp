@@ -1,0 +1,77 @@
+#include "KaraokeLyrics.h"
+
+#include <cassert>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ContentData.h"
+#include "core/GameState.h"
+#include "engine/Log.h"
+
+namespace cz {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Level {
+    KaraokeLyrics::SongTable songs;
+    std::vector<std::string> titles;
+};
+
+/// One level's catalogue. The content test and the content build check these files; here a
+/// malformed entry is skipped with a log line, so a bad file never stops the app.
+Level readLevel(const std::string& file) {
+    Level level;
+    const Json doc = Json::parse(contentText(file), nullptr, false);
+    if (!doc.is_object() || !doc.contains("songs") || !doc["songs"].is_array()) {
+        Log::info("El catálogo " + file + " no tiene la lista \"songs\": el nivel queda sin canciones.");
+        return level;
+    }
+    for (const Json& song : doc["songs"]) {
+        const bool shaped = song.is_object() && song.contains("key") && song["key"].is_string() && song.contains("title") &&
+                            song["title"].is_string() && song.contains("lines") && song["lines"].is_array();
+        if (!shaped) {
+            Log::info("El catálogo " + file + " tiene una canción sin \"key\", \"title\" o \"lines\": se omite.");
+            continue;
+        }
+        KaraokeLyrics::LineTable lines;
+        for (const Json& line : song["lines"]) {
+            if (line.is_array() && line.size() == 2 && line[0].is_number() && line[1].is_string())
+                lines.insert(line[0].get<float>(), line[1].get<std::string>());
+        }
+        if (lines.empty()) {
+            Log::info("La canción " + song["key"].get<std::string>() + " de " + file + " no tiene líneas: se omite.");
+            continue;
+        }
+        level.songs.insert(song["key"].get<std::string>(), std::move(lines));
+        level.titles.push_back(song["title"].get<std::string>());
+    }
+    return level;
+}
+
+const Level& level(int n) {
+    static const Level levels[3] = {readLevel("karaoke/level1.json"), readLevel("karaoke/level2.json"),
+                                    readLevel("karaoke/level3.json")};
+    return levels[n == 2 || n == 3 ? n - 1 : 0];
+}
+
+int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }
+
+}  // namespace
+
+const KaraokeLyrics::SongTable& KaraokeLyrics::songsOfLevel(int n) { return level(n).songs; }
+const std::vector<std::string>& KaraokeLyrics::titlesOfLevel(int n) { return level(n).titles; }
+
+const KaraokeLyrics::SongTable& KaraokeLyrics::getLyricsDictionaryForCurrentLevel() { return songsOfLevel(currentLevel()); }
+
+const std::vector<std::string>& KaraokeLyrics::getKarokeTitlesForCurrentLevel() { return titlesOfLevel(currentLevel()); }
+
+const KaraokeLyrics::LineTable& KaraokeLyrics::getLyricsForSong(const std::string& songKeyInDictionary) {
+    static const LineTable none;
+    const LineTable* lines = getLyricsDictionaryForCurrentLevel().find(songKeyInDictionary);
+    assert(lines && "a song key of another level, or no song at all");
+    return lines ? *lines : none;
+}
+
+}  // namespace cz

@@ -1,0 +1,47 @@
+#pragma once
+// The sing-along songs of the three levels: for each level a song table (song key to the song's
+// timed lines) and the song titles in the same order. Built on first use from the content
+// catalogues compiled into the app (content/karaoke/level<N>.json) and never changed. Every
+// lookup goes through the current level (GameState); a level other than 2 or 3 reads level 1.
+//
+// A song reused by a later level keeps its first key, but each level holds its own copy of the
+// lines: lookups must go through the current level's table.
+
+#include <string>
+#include <vector>
+
+#include "core/OrderedMap.h"
+
+namespace cz {
+
+class KaraokeLyrics {
+public:
+    /// Time in seconds from the start of the song's audio -> the line that becomes current then.
+    /// Enumerates in ascending time (its insertion order).
+    using LineTable = OrderedMap<float, std::string>;
+    /// Song key -> its lines, in the level's display order.
+    using SongTable = OrderedMap<std::string, LineTable>;
+
+    static const SongTable& getLyricsDictionaryForCurrentLevel();
+    /// The titles of the current level's songs, in the order of its song table.
+    static const std::vector<std::string>& getKarokeTitlesForCurrentLevel();
+    /// The current level's lines of a song. The key must be one of the level's keys (a missing
+    /// one is a programming error: it asserts, and answers an empty table in release builds).
+    static const LineTable& getLyricsForSong(const std::string& songKeyInDictionary);
+
+    /// The song table and titles of a level (1, 2 or 3; another value reads level 1).
+    static const SongTable& songsOfLevel(int level);
+    static const std::vector<std::string>& titlesOfLevel(int level);
+};
+
+/// The song the lyric timing engine follows: the catalogue's lines (shared, not copied) and
+/// their times in order.
+struct KaraokeSong {
+    int level = 0;
+    int id = 0;
+    std::string title;
+    const KaraokeLyrics::LineTable* dictLyrics = nullptr;
+    std::vector<float> listKeys;
+};
+
+}  // namespace cz

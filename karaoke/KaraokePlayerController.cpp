@@ -1,0 +1,168 @@
+#include "KaraokePlayerController.h"
+
+#include "core/ButtonUIScript.h"
+#include "core/GameState.h"
+#include "core/LocalizedMessages.h"
+#include "core/Utils.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "karaoke/TimeText.h"
+#include "toolkit/SpriteBase.h"
+
+namespace cz {
+
+void KaraokePlayerController::describe(Describer<KaraokePlayerController>& d) {
+    d.field("songProgressBar", &KaraokePlayerController::songProgressBar).required();
+    d.field("btnPlay", &KaraokePlayerController::btnPlay).required();
+    d.field("btnPause", &KaraokePlayerController::btnPause).required();
+    d.field("btnStop", &KaraokePlayerController::btnStop).required();
+    d.field("btnPlayBlockedSprite", &KaraokePlayerController::btnPlayBlockedSprite).required();
+    d.field("btnPauseBlockedSprite", &KaraokePlayerController::btnPauseBlockedSprite).required();
+    d.field("btnStopBlockedSprite", &KaraokePlayerController::btnStopBlockedSprite).required();
+    d.field("lblLoading", &KaraokePlayerController::lblLoading).required();
+    d.field("CDImage", &KaraokePlayerController::CDImage).required();
+    d.field("lblCDMode", &KaraokePlayerController::lblCDMode).required();
+    d.handler("clickPlay", &KaraokePlayerController::clickPlay);
+    d.handler("clickPause", &KaraokePlayerController::clickPause);
+    d.handler("clickStop", &KaraokePlayerController::clickStop);
+    d.handler("clickCD", &KaraokePlayerController::clickCD);
+    d.handler("downSongProgressBar", &KaraokePlayerController::downSongProgressBar);
+    d.handler("upSongProgressBar", &KaraokePlayerController::upSongProgressBar);
+}
+
+void KaraokePlayerController::start() {
+    audioSource = getComponent<AudioSource>();
+    if (!audioSource) audioSource = gameObject()->addComponent<AudioSource>();
+    if (CDImage->activeInHierarchy())
+        lblCDMode->setText(LocalizedMessages::getLocalizedMessageForKey(LocalizedMessages::kReproduccionContinua));
+    const ColorScheme scheme = Utils::getColorSchemeForKey(Utils::colorKeyForLevel(GameState::Instance().CurrentLevelSelected()));
+    for (GameObject* button : {btnPlay, btnPause, btnStop})
+        if (auto* sprite = button->getComponent<SpriteBase>()) sprite->color = scheme.colorTopBar;
+}
+
+// ---- Loading -------------------------------------------------------------------------------------
+
+void KaraokePlayerController::SetSong(const std::string& songPath) {
+    startSequence(SetSong(songPath, [](bool) {}));
+}
+
+Sequence KaraokePlayerController::SetSong(std::string songPath, std::function<void(bool)> finished) {
+    blocked = true;
+    showAsBlocked(true);
+    co_await wait(0.5);
+    Log::info("Cargando clip: " + songPath);
+    loadingSong = true;
+    audioSource->setClip(Engine::current()->assets().clip(songPath));
+    audioSource->stop();
+    audioSource->setTime(0);
+    songProgressBar->setValue(0);
+    showPlayButton(true);
+    loadingSong = false;
+    timeSongElapsed = 0;
+    blocked = songFinished = playing = false;
+    showAsBlocked(false);
+    finished(true);
+}
+
+void KaraokePlayerController::showAsBlocked(bool blockedLook) {
+    for (GameObject* overlay : {btnPlayBlockedSprite, btnPauseBlockedSprite, btnStopBlockedSprite}) overlay->setActive(blockedLook);
+    lblLoading->gameObject()->setActive(blockedLook);
+}
+
+void KaraokePlayerController::showPlayButton(bool play) {
+    btnPlay->setActive(play);
+    btnPause->setActive(!play);
+}
+
+// ---- Play, pause, stop ---------------------------------------------------------------------------
+
+void KaraokePlayerController::Play() {
+    if (!audioSource || !audioSource->clip()) {
+        Log::info("ERROR!!! No tenemos un clip valido!!!");
+        return;
+    }
+    audioSource->playFromPosition();
+    playing = true;
+    songFinished = false;
+    showPlayButton(false);
+    onPlayerPlay.raise(audioTime());
+}
+
+void KaraokePlayerController::PausePlayer() {
+    if (!audioSource || !audioSource->clip()) return;
+    playing = false;
+    audioSource->pause();
+    showPlayButton(true);
+    onPlayerPause.raise(audioTime());
+}
+
+void KaraokePlayerController::StopPlayer() {
+    if (audioSource && audioSource->clip()) {
+        audioSource->stop();
+        playing = false;
+        showPlayButton(true);
+        onPlayerStop.raise();
+    }
+    songProgressBar->setValue(0);
+    if (audioSource) audioSource->setTime(0);
+    timeSongElapsed = 0;
+}
+
+float KaraokePlayerController::audioTime() const { return audioSource ? float(audioSource->time()) : 0; }
+
+// ---- Every frame ---------------------------------------------------------------------------------
+
+void KaraokePlayerController::update() {
+    if (sliding) return;
+    const float dt = Engine::current()->clock().frameTime();
+    if (playing) {
+        const double length = audioSource->clipLength();
+        if (length > 0) songProgressBar->setValue(float(audioSource->time() / length));
+        timeSongElapsed += dt;
+        // The song ends when its audio has played to the end (the audio device stops the voice),
+        // however the frames went.
+        if (!audioSource->isPlaying()) finishSong();
+    }
+    if (CDModeOn) CDImage->rotation -= 100 * dt;
+}
+
+void KaraokePlayerController::finishSong() {
+    Log::info("Hemos terminado de reproducir la cancion");
+    songFinished = true;
+    StopPlayer();
+    onPlayerSongFinished.raise();
+}
+
+// ---- Taps ----------------------------------------------------------------------------------------
+
+Sequence KaraokePlayerController::tap(GameObject* item, void (KaraokePlayerController::*action)()) {
+    if (blocked) co_return;
+    if (auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr) {
+        button->playSoundClickSecondary();
+        button->setBlocked(false);
+    }
+    co_await wait(0.3);
+    (this->*action)();
+}
+
+Sequence KaraokePlayerController::clickPlay(GameObject* item) { return tap(item, &KaraokePlayerController::Play); }
+Sequence KaraokePlayerController::clickPause(GameObject* item) { return tap(item, &KaraokePlayerController::PausePlayer); }
+Sequence KaraokePlayerController::clickStop(GameObject* item) { return tap(item, &KaraokePlayerController::StopPlayer); }
+Sequence KaraokePlayerController::clickCD(GameObject* item) { return tap(item, &KaraokePlayerController::updateCDMode); }
+
+// ---- Seeking -------------------------------------------------------------------------------------
+
+void KaraokePlayerController::downSongProgressBar(GameObject*) { sliding = true; }
+
+void KaraokePlayerController::upSongProgressBar(GameObject*) {
+    Log::info("Value: " + floatText(songProgressBar->value()));
+    // Without a clip there is nothing to move: the release only lets go of the bar.
+    if (audioSource && audioSource->clip()) {
+        audioSource->setTime(songProgressBar->value() * audioSource->clipLength());
+        timeSongElapsed = audioTime();
+        if (audioSource->isPlaying()) onPlayerPlay.raise(audioTime());
+    }
+    sliding = false;
+}
+
+}  // namespace cz

@@ -1,0 +1,45 @@
+#include "SongItemController.h"
+
+#include "core/ButtonUIScript.h"
+
+namespace cz {
+
+void SongItemController::describe(Describer<SongItemController>& d) {
+    d.field("sceneController", &SongItemController::sceneController);
+    d.field("sprBackground", &SongItemController::sprBackground).required();
+    d.field("lblSongTitle", &SongItemController::lblSongTitle).required();
+    d.field("songFileName", &SongItemController::songFileName);
+    d.field("selected", &SongItemController::selected);
+    d.field("colorSelected", &SongItemController::colorSelected);
+    d.field("colorUnselected", &SongItemController::colorUnselected);
+    d.handler("click", &SongItemController::click);
+}
+
+void SongItemController::setSongItem(const std::string& _songTitle, const std::string& _songFileName,
+                                     std::optional<std::string> _songLyrics, Color _colorSelected, Color _colorUnselected) {
+    lblSongTitle->setText(_songTitle);
+    colorSelected = _colorSelected;
+    colorUnselected = _colorUnselected;
+    songFileName = _songFileName;
+    songLyrics = std::move(_songLyrics);
+    unSelectItem();
+}
+
+void SongItemController::selectItem() {
+    sprBackground->color = colorSelected;
+    selected = true;
+}
+
+void SongItemController::unSelectItem() {
+    sprBackground->color = colorUnselected;
+    selected = false;
+}
+
+Sequence SongItemController::click(GameObject* item) {
+    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
+    if (button && button->getBlocked()) co_return;
+    if (button) button->playSoundClick();
+    onSongChanged.raise(gameObject());
+}
+
+}  // namespace cz
