@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Generates the Cantaluz sprite SVGs (run: python3 make_sprites.py [outdir])."""
+import collections
 import math
 import os
 import sys
@@ -51,11 +52,14 @@ def lite(c, t=0.35):
     return mix(c, WHITE, t)
 
 
-SHADOW = '''<filter id="sh" x="-30%" y="-30%" width="160%" height="170%" color-interpolation-filters="sRGB">
-<feGaussianBlur in="SourceAlpha" stdDeviation="3.5"/><feOffset dy="4" result="b"/>
-<feFlood flood-color="#2B2140" flood-opacity="0.28"/><feComposite in2="b" operator="in"/>
-<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>
-'''
+def drop_shadow(fid, blur=3.5, dy=4, op=0.28):
+    return (f'<filter id="{fid}" x="-30%" y="-30%" width="160%" height="170%" color-interpolation-filters="sRGB">\n'
+            f'<feGaussianBlur in="SourceAlpha" stdDeviation="{blur}"/><feOffset dy="{dy}" result="b"/>\n'
+            f'<feFlood flood-color="#2B2140" flood-opacity="{op}"/><feComposite in2="b" operator="in"/>\n'
+            '<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>\n')
+
+
+SHADOW = drop_shadow('sh')
 
 
 def svg(w, h, body, defs='', shadow=True):
@@ -100,6 +104,16 @@ def sparkle(cx, cy, R, fill=WHITE, op=1.0):
     d = (f'M{cx},{cy - R} Q{cx + k},{cy - k} {cx + R},{cy} Q{cx + k},{cy + k} {cx},{cy + R} '
          f'Q{cx - k},{cy + k} {cx - R},{cy} Q{cx - k},{cy - k} {cx},{cy - R}Z')
     return f'<path d="{d}" fill="{hx(fill)}" opacity="{op}"/>'
+
+
+def rays(cx, cy, r0, r1, a0, a1, n, col=WHITE, w=2.5, op=0.85):
+    """n short rays of light around (cx, cy) between the angles a0..a1 (degrees, clockwise from +x)."""
+    out = []
+    for i in range(n):
+        a = math.radians(a0 + (a1 - a0) * i / max(1, n - 1))
+        out.append(f'<line x1="{cx + r0 * math.cos(a):.1f}" y1="{cy + r0 * math.sin(a):.1f}" '
+                   f'x2="{cx + r1 * math.cos(a):.1f}" y2="{cy + r1 * math.sin(a):.1f}"/>')
+    return f'<g stroke="{hx(col)}" stroke-width="{w}" stroke-linecap="round" opacity="{op}">{"".join(out)}</g>'
 
 
 def note(x, y, s, fill, stroke=None, double=False, halo=False):
@@ -194,31 +208,192 @@ def tree(s):
 MOTIFS = {1: seedling, 2: flowering, 3: tree}
 
 
-def motif(level, x, y, s):
-    return f'<g transform="translate({x},{y}) scale({s})">{MOTIFS[level](s)}</g>'
+def motif(level, x, y, s, line=1):
+    """The level's plant at (x, y), scale s; line < 1 thins its outlines for small pictures."""
+    return f'<g transform="translate({x},{y}) scale({s})">{MOTIFS[level](s / line)}</g>'
+
+
+# ---------------------------------------------------------------- figures
+# Shared by tiles and badges. Most keep the coordinates of the tile they were first
+# drawn for; place() moves and scales them, and their s argument keeps the outlines
+# at the common width once scaled.
+
+def num(v):
+    """Short coordinate text: whole numbers without a decimal point."""
+    return f'{round(v, 2):g}'
+
+
+def place(body, x=0, y=0, s=1):
+    if (x, y, s) == (0, 0, 1):
+        return body
+    return f'<g transform="translate({num(x)},{num(y)}) scale({num(s)})">{body}</g>'
+
+
+def microphone(strong, x, y, rot=-22, s=1, hand=None):
+    """Hand microphone, head up, centred at (x, y); returns (defs, body)."""
+    hand = hand or strong
+    defs = (vgrad('head', [(0, WHITE), (1, (222, 222, 232))]) +
+            vgrad('hand', [(0, lite(hand, 0.2)), (1, dark(hand, 0.1))], 0, 0, 1, 0) +
+            '<clipPath id="hc"><circle cx="0" cy="-30" r="27"/></clipPath>\n')
+    ds = dark(strong)
+    o, d, g = num(OUT / s), num(DET / s), num(2.5 / s)
+    grille = ''.join(f'<line x1="{gx}" y1="-60" x2="{gx}" y2="0" stroke="{hx(lite(strong, 0.25))}" stroke-width="{g}"/>'
+                     for gx in range(-24, 28, 8)) + \
+        ''.join(f'<line x1="-30" y1="{gy}" x2="30" y2="{gy}" stroke="{hx(lite(strong, 0.25))}" stroke-width="{g}"/>'
+                for gy in range(-54, 0, 8))
+    sc = '' if s == 1 else f' scale({num(s)})'
+    body = (f'<g transform="translate({num(x)},{num(y)}) rotate({num(rot)}){sc}">'
+            f'<path d="M-13,-4 L-8,52 C-7,60 7,60 8,52 L13,-4Z" fill="url(#hand)" stroke="{hx(ds)}" stroke-width="{o}" stroke-linejoin="round"/>'
+            f'<rect x="-4" y="14" width="8" height="12" rx="4" fill="#FFFFFF" opacity="0.9"/>'
+            f'<circle cx="0" cy="-30" r="27" fill="url(#head)"/>'
+            f'<g clip-path="url(#hc)">{grille}</g>'
+            f'<circle cx="0" cy="-30" r="27" fill="none" stroke="{hx(ds)}" stroke-width="{o}"/>'
+            f'<rect x="-20" y="-8" width="40" height="11" rx="5.5" fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{d}"/>'
+            f'<ellipse cx="-10" cy="-42" rx="8" ry="5" fill="#FFFFFF" transform="rotate(-30 -10 -42)"/>'
+            f'</g>')
+    return defs, body
+
+
+def praying_child(strong, s=1):
+    """Child from the chest up, eyes closed, hands together; head centre (80, 68).
+    Returns (body, head): the body runs off the bottom, so the caller clips it.
+    Uses the gradient 'shirt'."""
+    ds = dark(strong)
+    o, d = num(OUT / s), num(DET / s)
+    body = (f'<path d="M36,150 C36,118 54,104 80,104 C106,104 124,118 124,150Z" fill="url(#shirt)" stroke="{hx(ds)}" stroke-width="{o}" stroke-linejoin="round"/>'
+            f'<path d="M66,106 Q80,116 94,106" fill="none" stroke="#FFFFFF" stroke-width="{num(4 / s)}" stroke-linecap="round" opacity="0.9"/>'
+            # forearms in a V up to the praying hands
+            f'<path d="M50,156 L74,130 M110,156 L86,130" fill="none" stroke="{hx(ds)}" stroke-width="{16 + 2 * DET / s:.1f}" stroke-linecap="round"/>'
+            f'<path d="M50,156 L74,130 M110,156 L86,130" fill="none" stroke="{hx(lite(strong, 0.12))}" stroke-width="16" stroke-linecap="round"/>'
+            + praying_hands(s))
+    head = (f'<circle cx="80" cy="68" r="28" fill="{hx(SKIN)}" stroke="{hx(SKIN_D)}" stroke-width="{o}"/>'
+            f'<path d="M52,66 C50,40 70,34 82,36 C98,36 110,46 108,66 C104,56 96,50 88,48 C84,54 70,58 58,58 C55,61 53,64 52,66Z" '
+            f'fill="{hx(HAIR)}" stroke="{hx(HAIR_D)}" stroke-width="{d}" stroke-linejoin="round"/>'
+            + calm_face(s))
+    return body, head
+
+
+def praying_hands(s=1):
+    """Two palms pressed together, fingertips up at (80, 95)."""
+    t = num(2.5 / s)
+    return (f'<path d="M80,95 C86,95 91,108 92,120 C93,130 89,136 80,137 C71,136 67,130 68,120 C69,108 74,95 80,95Z" fill="{hx(SKIN)}" '
+            f'stroke="{hx(SKIN_D)}" stroke-width="{num(DET / s)}" stroke-linejoin="round"/>'
+            f'<path d="M80,98 L80,135" stroke="{hx(SKIN_D)}" stroke-width="{t}" stroke-linecap="round"/>'
+            f'<path d="M72,128 Q73,121 78,120 M88,128 Q87,121 82,120" fill="none" stroke="{hx(SKIN_D)}" stroke-width="{t}" stroke-linecap="round"/>')
+
+
+def calm_face(s=1):
+    """Closed eyes, rosy cheeks and a smile for a head centred at (80, 68)."""
+    t = num(3 / s)
+    return (f'<path d="M66,72 Q71,76 76,72" fill="none" stroke="{hx(HAIR_D)}" stroke-width="{t}" stroke-linecap="round"/>'
+            f'<path d="M84,72 Q89,76 94,72" fill="none" stroke="{hx(HAIR_D)}" stroke-width="{t}" stroke-linecap="round"/>'
+            f'<circle cx="64" cy="80" r="5" fill="{hx(PINK)}" opacity="0.45"/><circle cx="96" cy="80" r="5" fill="{hx(PINK)}" opacity="0.45"/>'
+            f'<path d="M75,84 Q80,88 85,84" fill="none" stroke="{hx((200, 90, 90))}" stroke-width="{t}" stroke-linecap="round"/>')
+
+
+def kneeling_child(strong, sleeve, s=1):
+    """Child kneeling in profile, facing right, hands together, head a little bowed; the knee
+    rests on the ground at (0, 0). Uses the gradient 'shirt', which should end in the sleeve colour."""
+    ds = dark(strong)
+    o, d = OUT / s, DET / s
+
+    def limb(path, w, col, line=ds):
+        return (f'<path d="{path}" fill="none" stroke="{hx(line)}" stroke-width="{num(w + 2 * d)}" stroke-linecap="round" stroke-linejoin="round"/>'
+                f'<path d="{path}" fill="none" stroke="{hx(col)}" stroke-width="{num(w)}" stroke-linecap="round" stroke-linejoin="round"/>')
+    trousers, trousers_d = lite(HOME[0], 0.1), dark(HOME[0], 0.3)
+    legs = (f'<ellipse cx="-40" cy="-7" rx="9" ry="7" fill="{hx((126, 86, 70))}" stroke="{hx(SOIL_D)}" stroke-width="{num(d)}"/>' +
+            limb('M2,-9 L-34,-9', 16, trousers, trousers_d) + limb('M-2,-40 L3,-10', 20, trousers, trousers_d))
+    torso = (f'<path d="M-16,-36 C-19,-58 -12,-80 3,-80 C17,-80 22,-60 18,-36 C10,-31 -8,-31 -16,-36Z" fill="url(#shirt)" '
+             f'stroke="{hx(ds)}" stroke-width="{num(o)}" stroke-linejoin="round"/>')
+    arm = limb('M4,-70 L15,-54 L25,-68', 11, sleeve)
+    hands = (f'<path d="M27,-88 C32,-84 33,-74 30,-66 C27,-62 22,-63 22,-68 C21,-76 23,-84 27,-88Z" fill="{hx(SKIN)}" '
+             f'stroke="{hx(SKIN_D)}" stroke-width="{num(d)}" stroke-linejoin="round"/>')
+    head = (f'<g transform="rotate(8 4 -80)">'
+            f'<circle cx="6" cy="-100" r="22" fill="{hx(SKIN)}" stroke="{hx(SKIN_D)}" stroke-width="{num(o)}"/>'
+            f'<path d="M-16,-96 C-18,-116 0,-126 14,-121 C22,-118 27,-112 28,-105 C20,-108 13,-110 8,-106 '
+            f'C4,-100 -2,-92 -10,-88 C-14,-89 -16,-92 -16,-96Z" '
+            f'fill="{hx(HAIR)}" stroke="{hx(HAIR_D)}" stroke-width="{num(d)}" stroke-linejoin="round"/>'
+            f'<path d="M14,-95 Q18,-92 22,-95" fill="none" stroke="{hx(HAIR_D)}" stroke-width="{num(3 / s)}" stroke-linecap="round"/>'
+            f'<circle cx="16" cy="-89" r="4" fill="{hx(PINK)}" opacity="0.45"/>'
+            f'<path d="M22,-86 Q24.5,-84.5 26,-87" fill="none" stroke="{hx((200, 90, 90))}" stroke-width="{num(2.5 / s)}" stroke-linecap="round"/>'
+            f'</g>')
+    return legs + torso + arm + hands + head
+
+
+def candle(strong, s=1):
+    """Lit candle in a dish, glowing; flame tip at (150, 52), dish at (150, 130). Returns (defs, body)."""
+    ds = dark(strong)
+    defs = (rgrad('halo', [(0, (255, 243, 190), 1), (0.5, (255, 238, 170), 0.55), (1, (255, 238, 170), 0)]) +
+            rgrad('fl', [(0, (255, 250, 220)), (0.45, (255, 214, 80)), (1, (246, 140, 30))], 0.5, 0.7, 0.6) +
+            vgrad('cand', [(0, (255, 250, 236)), (1, (246, 228, 196))], 0, 0, 1, 0))
+    d, t = num(DET / s), num(2.5 / s)
+    body = (f'<circle cx="150" cy="66" r="34" fill="url(#halo)"/>'
+            f'<rect x="140" y="82" width="20" height="46" rx="5" fill="url(#cand)" stroke="{hx((196, 160, 110))}" stroke-width="{d}"/>'
+            f'<path d="M150,82 L150,76" stroke="{hx((110, 80, 60))}" stroke-width="{t}" stroke-linecap="round"/>'
+            f'<path d="M150,52 C158,62 160,70 156,76 C153,80 147,80 144,76 C140,70 143,62 150,52Z" fill="url(#fl)" '
+            f'stroke="{hx((232, 140, 30))}" stroke-width="{t}" stroke-linejoin="round"/>'
+            f'<ellipse cx="150" cy="130" rx="20" ry="6" fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{d}"/>'
+            f'<path d="M140,88 L140,120" stroke="#FFFFFF" stroke-width="{num(3 / s)}" stroke-linecap="round" opacity="0.8"/>')
+    return defs, body
+
+
+def dove(x, y, s, sw=2.5, line='#C2B0D3'):
+    """White dove gliding to the right, body centre at (x, y)."""
+    return (f'<g transform="translate({num(x)},{num(y)}) scale({num(s)})" stroke="{line}" stroke-width="{num(sw)}" stroke-linejoin="round">'
+            '<path d="M-22,4 L-36,-4 C-37,4 -34,11 -27,13Z" fill="#F4EEF8"/>'
+            '<path d="M-24,6 C-16,-4 4,-6 14,-2 C17,-10 29,-11 32,-3 C33,1 30,4 26,5 C20,14 -4,17 -24,6Z" fill="#FFFFFF"/>'
+            '<path d="M-6,0 C-16,-14 -10,-30 6,-34 C3,-24 10,-13 11,-2Z" fill="#FFFFFF"/>'
+            '<path d="M32,-5 L38,-2 L31,0Z" fill="#F2B04A" stroke="none"/>'
+            '<circle cx="26" cy="-4" r="1.6" fill="#6B5A78" stroke="none"/></g>')
+
+
+BOOK_PAGES = (vgrad('pgL', [(0, (236, 232, 240)), (0.25, WHITE), (1, WHITE)], 1, 0, 0, 0) +
+              vgrad('pgR', [(0, (236, 232, 240)), (0.25, WHITE), (1, WHITE)], 0, 0, 1, 0))
+
+
+def open_book(strong, s=1):
+    """Open book in a cover of the level colour, spine at x=100 (pages 32..168, 42..126).
+    Uses the gradients of BOOK_PAGES."""
+    ds = dark(strong)
+    o, d = num(OUT / s), num(DET / s)
+    return (f'<path d="M100,58 C80,48 46,46 24,54 L24,132 C50,124 80,126 100,136 C120,126 150,124 176,132 L176,54 C154,46 120,48 100,58Z" '
+            f'fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{o}" stroke-linejoin="round"/>'
+            f'<path d="M100,52 C82,42 54,40 32,46 L32,120 C56,114 82,116 100,126Z" fill="url(#pgL)" '
+            f'stroke="{hx(ds)}" stroke-width="{d}" stroke-linejoin="round"/>'
+            f'<path d="M100,52 C118,42 146,40 168,46 L168,120 C144,114 118,116 100,126Z" fill="url(#pgR)" '
+            f'stroke="{hx(ds)}" stroke-width="{d}" stroke-linejoin="round"/>')
 
 
 # ---------------------------------------------------------------- badges
-def badge(level, size, numeral):
+Disk = collections.namedtuple('Disk', 'c cy r hill_y k')
+
+
+def badge(level, size, numeral=False, art=None):
+    """Round level badge: a coloured disk with a snowy hill in a pale ring. Inside it the
+    numeral and the motif, the motif alone, or art(level, Disk) -> (defs, clipped, over):
+    clipped is drawn inside the disk (under its glassy sheen), over on top of everything."""
     strong, light = LEVELS[level]
     c = size / 2
     cy = c - 4 * size / 200
     R = size * 0.43
     r = size * 0.355
+    hill_y = cy + r * 0.62
+    k = size / 200
+    a_defs, clipped, over = art(level, Disk(c, cy, r, hill_y, k)) if art else ('', '', '')
     defs = (vgrad('disk', [(0, lite(strong, 0.28)), (0.55, strong), (1, dark(strong, 0.12))]) +
             vgrad('ring', [(0, lite(light, 0.5)), (1, light)]) +
-            f'<clipPath id="dc"><circle cx="{c}" cy="{cy}" r="{r}"/></clipPath>\n')
-    hill_y = cy + r * 0.62
+            f'<clipPath id="dc"><circle cx="{c}" cy="{cy}" r="{r}"/></clipPath>\n' + a_defs)
     body = [f'<g filter="url(#sh)"><circle cx="{c}" cy="{cy}" r="{R}" fill="url(#ring)" '
             f'stroke="{hx(dark(strong))}" stroke-width="{OUT}"/></g>',
             f'<circle cx="{c}" cy="{cy}" r="{r}" fill="url(#disk)" stroke="{hx(dark(strong, 0.2))}" stroke-width="{DET}"/>',
             f'<g clip-path="url(#dc)">'
             f'<path d="M{c - R},{hill_y + 6} Q{c},{hill_y - r * 0.22} {c + R},{hill_y + 6} L{c + R},{size} L{c - R},{size}Z" '
-            f'fill="{hx(lite(light, 0.45))}" stroke="{hx(dark(strong, 0.1))}" stroke-width="{DET}"/>'
+            f'fill="{hx(lite(light, 0.45))}" stroke="{hx(dark(strong, 0.1))}" stroke-width="{DET}"/>{clipped}'
             f'<ellipse cx="{c - r * 0.35}" cy="{cy - r * 0.62}" rx="{r * 0.45}" ry="{r * 0.16}" fill="#FFFFFF" opacity="0.28" '
             f'transform="rotate(-18 {c - r * 0.35} {cy - r * 0.62})"/></g>']
-    k = size / 200
-    if numeral:
+    if art:
+        body.append(over)
+    elif numeral:
         body.append(f'<text x="{c - 36 * k:.1f}" y="{cy + 36 * k:.1f}" font-family="Andika" font-weight="bold" '
                     f'font-size="{104 * k:.1f}" text-anchor="middle" fill="#FFFFFF" stroke="{hx(dark(strong, 0.3))}" '
                     f'stroke-width="{2 * OUT + 1}" stroke-linejoin="round" paint-order="stroke">{level}</text>')
@@ -226,10 +401,11 @@ def badge(level, size, numeral):
     else:
         sc = 0.76 * k
         body.append(motif(level, c, hill_y + 4 * k, sc))
-    # twinkles in the sky of the badge
-    body.append(sparkle(c + r * 0.62, cy - r * 0.5, 7 * k, WHITE, 0.9))
-    if level >= 2:
-        body.append(sparkle(c - r * 0.7, cy - r * 0.05 if not numeral else cy - r * 0.62, 5 * k, WHITE, 0.8))
+    if not art:
+        # twinkles in the sky of the badge
+        body.append(sparkle(c + r * 0.62, cy - r * 0.5, 7 * k, WHITE, 0.9))
+        if level >= 2:
+            body.append(sparkle(c - r * 0.7, cy - r * 0.05 if not numeral else cy - r * 0.62, 5 * k, WHITE, 0.8))
     return svg(size, size, '\n'.join(body), defs)
 
 
@@ -246,23 +422,9 @@ CARD_CLIP = '<clipPath id="cc"><rect x="10.5" y="8.5" width="179" height="133" r
 def tile_karaoke(level):
     strong, light = LEVELS[level]
     d, c = card(strong, light)
-    defs = d + vgrad('head', [(0, WHITE), (1, (222, 222, 232))]) + \
-        vgrad('hand', [(0, lite(strong, 0.2)), (1, dark(strong, 0.1))], 0, 0, 1, 0) + \
-        f'<clipPath id="hc"><circle cx="0" cy="-30" r="27"/></clipPath>\n'
+    m_defs, mic = microphone(strong, 84, 76)
+    defs = d + m_defs
     ds = dark(strong)
-    grille = ''.join(f'<line x1="{x}" y1="-60" x2="{x}" y2="0" stroke="{hx(lite(strong, 0.25))}" stroke-width="2.5"/>'
-                     for x in range(-24, 28, 8)) + \
-        ''.join(f'<line x1="-30" y1="{y}" x2="30" y2="{y}" stroke="{hx(lite(strong, 0.25))}" stroke-width="2.5"/>'
-                for y in range(-54, 0, 8))
-    mic = (f'<g transform="translate(84,76) rotate(-22)">'
-           f'<path d="M-13,-4 L-8,52 C-7,60 7,60 8,52 L13,-4Z" fill="url(#hand)" stroke="{hx(ds)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
-           f'<rect x="-4" y="14" width="8" height="12" rx="4" fill="#FFFFFF" opacity="0.9"/>'
-           f'<circle cx="0" cy="-30" r="27" fill="url(#head)"/>'
-           f'<g clip-path="url(#hc)">{grille}</g>'
-           f'<circle cx="0" cy="-30" r="27" fill="none" stroke="{hx(ds)}" stroke-width="{OUT}"/>'
-           f'<rect x="-20" y="-8" width="40" height="11" rx="5.5" fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{DET}"/>'
-           f'<ellipse cx="-10" cy="-42" rx="8" ry="5" fill="#FFFFFF" transform="rotate(-30 -10 -42)"/>'
-           f'</g>')
     acc, acc_d = ((240, 110, 96), (176, 62, 56)) if level == 2 else (GOLD, GOLD_D)
     notes = (note(130, 62, 1.05, strong, ds, double=True) +
              note(150, 114, 0.9, acc, acc_d) +
@@ -303,17 +465,10 @@ def tile_videos(level):
 def tile_cuentos(level):
     strong, light = LEVELS[level]
     d, c = card(strong, light)
-    ds = dark(strong)
-    defs = d + vgrad('pgL', [(0, (236, 232, 240)), (0.25, WHITE), (1, WHITE)], 1, 0, 0, 0) + \
-        vgrad('pgR', [(0, (236, 232, 240)), (0.25, WHITE), (1, WHITE)], 0, 0, 1, 0) + \
+    defs = d + BOOK_PAGES + \
         rgrad('glow', [(0, (255, 246, 196), 0.95), (1, (255, 246, 196), 0)]) + \
         '<clipPath id="pic"><rect x="42" y="62" width="48" height="40" rx="6"/></clipPath>\n'
-    book = (f'<path d="M100,58 C80,48 46,46 24,54 L24,132 C50,124 80,126 100,136 C120,126 150,124 176,132 L176,54 C154,46 120,48 100,58Z" '
-            f'fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
-            f'<path d="M100,52 C82,42 54,40 32,46 L32,120 C56,114 82,116 100,126Z" fill="url(#pgL)" '
-            f'stroke="{hx(ds)}" stroke-width="{DET}" stroke-linejoin="round"/>'
-            f'<path d="M100,52 C118,42 146,40 168,46 L168,120 C144,114 118,116 100,126Z" fill="url(#pgR)" '
-            f'stroke="{hx(ds)}" stroke-width="{DET}" stroke-linejoin="round"/>')
+    book = open_book(strong)
     # little picture on the left page: a hill with the level's plant, a sun
     pic = (f'<g clip-path="url(#pic)"><rect x="42" y="62" width="48" height="40" fill="{hx(lite(light, 0.2))}"/>'
            f'<circle cx="80" cy="72" r="6" fill="{hx(GOLD)}"/>'
@@ -335,47 +490,18 @@ def tile_cuentos(level):
 def tile_oraciones(level):
     strong, light = LEVELS[level]
     d, c = card(strong, light)
-    ds = dark(strong)
-    defs = d + CARD_CLIP + rgrad('halo', [(0, (255, 243, 190), 1), (0.5, (255, 238, 170), 0.55), (1, (255, 238, 170), 0)]) + \
-        rgrad('fl', [(0, (255, 250, 220)), (0.45, (255, 214, 80)), (1, (246, 140, 30))], 0.5, 0.7, 0.6) + \
-        vgrad('cand', [(0, (255, 250, 236)), (1, (246, 228, 196))], 0, 0, 1, 0) + \
-        vgrad('shirt', [(0, lite(strong, 0.15)), (1, strong)]) + \
+    c_defs, flame = candle(strong)
+    defs = d + CARD_CLIP + c_defs + vgrad('shirt', [(0, lite(strong, 0.15)), (1, strong)]) + \
         rgrad('soft', [(0, WHITE, 0.85), (1, WHITE, 0)])
-    # child
-    child = (f'<g clip-path="url(#cc)">'
-             f'<circle cx="80" cy="78" r="58" fill="url(#soft)"/>'
-             f'<path d="M36,150 C36,118 54,104 80,104 C106,104 124,118 124,150Z" fill="url(#shirt)" stroke="{hx(ds)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
-             f'<path d="M66,106 Q80,116 94,106" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.9"/>'
-             # forearms in a V up to the praying hands
-             f'<path d="M50,156 L74,130 M110,156 L86,130" fill="none" stroke="{hx(ds)}" stroke-width="{16 + 2 * DET}" stroke-linecap="round"/>'
-             f'<path d="M50,156 L74,130 M110,156 L86,130" fill="none" stroke="{hx(lite(strong, 0.12))}" stroke-width="16" stroke-linecap="round"/>'
-             f'<path d="M80,95 C86,95 91,108 92,120 C93,130 89,136 80,137 C71,136 67,130 68,120 C69,108 74,95 80,95Z" fill="{hx(SKIN)}" '
-             f'stroke="{hx(SKIN_D)}" stroke-width="{DET}" stroke-linejoin="round"/>'
-             f'<path d="M80,98 L80,135" stroke="{hx(SKIN_D)}" stroke-width="2.5" stroke-linecap="round"/>'
-             f'<path d="M72,128 Q73,121 78,120 M88,128 Q87,121 82,120" fill="none" stroke="{hx(SKIN_D)}" stroke-width="2.5" stroke-linecap="round"/>'
-             f'</g>'
-             # head
-             f'<circle cx="80" cy="68" r="28" fill="{hx(SKIN)}" stroke="{hx(SKIN_D)}" stroke-width="{OUT}"/>'
-             f'<path d="M52,66 C50,40 70,34 82,36 C98,36 110,46 108,66 C104,56 96,50 88,48 C84,54 70,58 58,58 C55,61 53,64 52,66Z" '
-             f'fill="{hx(HAIR)}" stroke="{hx(HAIR_D)}" stroke-width="{DET}" stroke-linejoin="round"/>'
-             f'<path d="M66,72 Q71,76 76,72" fill="none" stroke="{hx(HAIR_D)}" stroke-width="3" stroke-linecap="round"/>'
-             f'<path d="M84,72 Q89,76 94,72" fill="none" stroke="{hx(HAIR_D)}" stroke-width="3" stroke-linecap="round"/>'
-             f'<circle cx="64" cy="80" r="5" fill="{hx(PINK)}" opacity="0.45"/><circle cx="96" cy="80" r="5" fill="{hx(PINK)}" opacity="0.45"/>'
-             f'<path d="M75,84 Q80,88 85,84" fill="none" stroke="{hx((200, 90, 90))}" stroke-width="3" stroke-linecap="round"/>')
-    candle = (f'<circle cx="150" cy="66" r="34" fill="url(#halo)"/>'
-              f'<rect x="140" y="82" width="20" height="46" rx="5" fill="url(#cand)" stroke="{hx((196, 160, 110))}" stroke-width="{DET}"/>'
-              f'<path d="M150,82 L150,76" stroke="{hx((110, 80, 60))}" stroke-width="2.5" stroke-linecap="round"/>'
-              f'<path d="M150,52 C158,62 160,70 156,76 C153,80 147,80 144,76 C140,70 143,62 150,52Z" fill="url(#fl)" '
-              f'stroke="{hx((232, 140, 30))}" stroke-width="2.5" stroke-linejoin="round"/>'
-              f'<ellipse cx="150" cy="130" rx="20" ry="6" fill="{hx(strong)}" stroke="{hx(ds)}" stroke-width="{DET}"/>'
-              f'<path d="M140,88 L140,120" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" opacity="0.8"/>')
+    body, head = praying_child(strong)
+    child = f'<g clip-path="url(#cc)"><circle cx="80" cy="78" r="58" fill="url(#soft)"/>{body}</g>{head}'
     sp = sparkle(124, 30, 6, GOLD) + sparkle(176, 34, 5, WHITE) + sparkle(28, 40, 6, WHITE)
     extra = ''
     if level >= 2:
         extra += sparkle(28, 100, 4.5, GOLD)
     if level >= 3:
         extra += star(176, 106, 6, GOLD, GOLD_D, 3)
-    return svg(200, 160, c + child + candle + sp + extra, defs)
+    return svg(200, 160, c + child + flame + sp + extra, defs)
 
 
 def tile_imagenes(level):
@@ -409,16 +535,19 @@ def tile_imagenes(level):
     return svg(200, 160, c + frame + sp + extra, defs)
 
 
-# ---------------------------------------------------------------- round buttons 120x120
-def round_button(fill, symbol, outline=None, gtop=None, gbot=None):
+# ---------------------------------------------------------------- round buttons
+def round_button(fill, symbol, outline=None, gtop=None, gbot=None, size=120, r=48, lift=4, shine=0.25):
+    """Shaded disc with a top sheen, lifted `lift` px above the middle to leave room for the shadow."""
     outline = outline or dark(fill)
     gtop = gtop or lite(fill, 0.25)
     gbot = gbot or dark(fill, 0.1)
+    c, cy, k = size / 2, size / 2 - lift, r / 48
+    hx_, hy = num(c - 14 * k), num(cy - 26 * k)
     defs = vgrad('bg', [(0, gtop), (0.6, fill), (1, gbot)])
-    body = (f'<g filter="url(#sh)"><circle cx="60" cy="56" r="48" fill="url(#bg)" stroke="{hx(outline)}" stroke-width="{OUT}"/></g>'
-            f'<ellipse cx="46" cy="30" rx="20" ry="8" fill="#FFFFFF" opacity="0.25" transform="rotate(-25 46 30)"/>'
+    body = (f'<g filter="url(#sh)"><circle cx="{num(c)}" cy="{num(cy)}" r="{num(r)}" fill="url(#bg)" stroke="{hx(outline)}" stroke-width="{OUT}"/></g>'
+            f'<ellipse cx="{hx_}" cy="{hy}" rx="{num(20 * k)}" ry="{num(8 * k)}" fill="#FFFFFF" opacity="{shine}" transform="rotate(-25 {hx_} {hy})"/>'
             + symbol)
-    return svg(120, 120, body, defs)
+    return svg(size, size, body, defs)
 
 
 def btn_libros():
@@ -592,13 +721,7 @@ def fondo_main():
         fl += f'<circle cx="{x}" cy="{y}" r="{r * 0.6:.1f}" fill="#FFC93C"/>'
     body.append(fl)
     # a small dove gliding on the right
-    dove = ('<g transform="translate(944,404) scale(1.15)" stroke="#C2B0D3" stroke-width="2.5" stroke-linejoin="round">'
-            '<path d="M-22,4 L-36,-4 C-37,4 -34,11 -27,13Z" fill="#F4EEF8"/>'
-            '<path d="M-24,6 C-16,-4 4,-6 14,-2 C17,-10 29,-11 32,-3 C33,1 30,4 26,5 C20,14 -4,17 -24,6Z" fill="#FFFFFF"/>'
-            '<path d="M-6,0 C-16,-14 -10,-30 6,-34 C3,-24 10,-13 11,-2Z" fill="#FFFFFF"/>'
-            '<path d="M32,-5 L38,-2 L31,0Z" fill="#F2B04A" stroke="none"/>'
-            '<circle cx="26" cy="-4" r="1.6" fill="#6B5A78" stroke="none"/></g>')
-    body.append(dove)
+    body.append(dove(944, 404, 1.15))
     return svg(1024, 768, '\n'.join(body), defs, shadow=False)
 
 
@@ -657,6 +780,215 @@ def titulo():
     return svg(640, 200, body, defs, shadow=False)
 
 
+# ---------------------------------------------------------------- karaoke badges 150x150
+def karaoke_art(level, g):
+    strong, light = LEVELS[level]
+    ds = dark(strong)
+    x, y, r = g.c, g.cy, g.r
+    m_defs, mic = microphone(strong, x + 0.12 * r, y + 0.02 * r, -20, 0.6, hand=light)
+    acc, acc_d = ((240, 110, 96), (176, 62, 56)) if level == 2 else (GOLD, GOLD_D)
+    plant = motif(level, x - 0.5 * r, g.hill_y + 4 * g.k, 0.36, line=0.6)
+    notes = (note(x + 0.48 * r, y - 0.02 * r, 0.62, WHITE, ds, double=True) +
+             note(x - 0.66 * r, y - 0.48 * r, 0.48, acc, acc_d))
+    sp = sparkle(x + 0.58 * r, y - 0.56 * r, 5 * g.k, WHITE, 0.9)
+    return m_defs, plant, mic + notes + sp
+
+
+# ---------------------------------------------------------------- prayer panel pictures 170x170
+# Warm, calm scenes in the level's badge: level 1 a small child praying by a candle,
+# level 2 a child kneeling under the dove, level 3 an open Bible with a rosary, a candle
+# and light from above.
+CANDLE_S = 0.62
+
+
+def prayer_art(level, g):
+    strong, light = LEVELS[level]
+    # the level 1 child fills the disk's foot in the tile's blue; the kneeling one stands against it in pale
+    cloth = (lite(strong, 0.15), strong) if level == 1 else (lite(light, 0.6), light)
+    c_defs, flame = candle(strong, CANDLE_S)
+    defs = (c_defs + vgrad('shirt', [(0, cloth[0]), (1, cloth[1])]) +
+            rgrad('soft', [(0, (255, 246, 214), 0.9), (1, (255, 246, 214), 0)]))
+    s_defs, clipped, over = PRAYER_SCENES[level](level, g, flame)
+    return defs + s_defs, clipped, over
+
+
+def candle_at(flame, x, y):
+    """The candle of candle(strong, CANDLE_S) with its dish centred at (x, y)."""
+    return place(flame, x - 150 * CANDLE_S, y - 130 * CANDLE_S, CANDLE_S)
+
+
+def prayer_child(level, g, flame):
+    strong = LEVELS[level][0]
+    x, y, r, k = g.c, g.cy, g.r, g.k
+    s = 0.68
+    body, head = praying_child(strong, s)
+    px, py = x - 0.12 * r - 80 * s, y + 0.14 * r - 68 * s   # puts the head centre at (x - 0.12 r, y + 0.14 r)
+    glow = f'<circle cx="{num(x)}" cy="{num(y - 0.1 * r)}" r="{num(0.9 * r)}" fill="url(#soft)"/>'
+    clipped = glow + place(body, px, py, s) + motif(level, x - 0.7 * r, g.hill_y + 4 * k, 0.34, line=0.6)
+    over = (place(head, px, py, s) + candle_at(flame, x + 0.62 * r, g.hill_y + 6 * k) +
+            sparkle(x + 0.2 * r, y - 0.62 * r, 5 * k, GOLD) + sparkle(x - 0.66 * r, y - 0.4 * r, 4 * k, WHITE))
+    return '', clipped, over
+
+
+def prayer_dove(level, g, flame):
+    strong, light = LEVELS[level]
+    x, y, r, k = g.c, g.cy, g.r, g.k
+    s = 0.6
+    child = place(kneeling_child(strong, light, s), x - 0.22 * r, g.hill_y - 2 * k, s)
+    ds, dx, dy = 0.54, x + 0.46 * r, y - 0.5 * r
+    bird = f'<g transform="translate({num(dx)},{num(dy)}) scale(-1,1)">{dove(0, 0, ds, DET / ds, hx(dark(strong, 0.1)))}</g>'
+    halo = (f'<circle cx="{num(dx)}" cy="{num(dy)}" r="{num(0.42 * r)}" fill="url(#soft)"/>' +
+            rays(dx, dy, 17 * k, 24 * k, 200, 340, 5))
+    clipped = halo + motif(level, x + 0.5 * r, g.hill_y + 4 * k, 0.3, line=0.6)
+    over = child + bird + sparkle(x - 0.6 * r, y - 0.3 * r, 4 * k, WHITE) + sparkle(x + 0.22 * r, y + 0.02 * r, 4.5 * k, GOLD)
+    return '', clipped, over
+
+
+def rosary(ox, oy, r):
+    """Rosary lying on the ground: a ring of beads centred at (ox, oy), a short tail and the cross."""
+    bead, gap = (150, 110, 170), 0.065 * r
+    spots = [(ox + 0.2 * r * math.cos(math.radians(a)), oy + gap * math.sin(math.radians(a)), 2.4) for a in range(0, 360, 24)]
+    spots += [(ox - 0.06 * r - 0.1 * r * t, oy + gap + 0.045 * r * t, 2.4 if t < 1 else 3) for t in (0.3, 0.65, 1)]
+    beads = ''.join(f'<circle cx="{num(px)}" cy="{num(py)}" r="{rr}" fill="{hx(lite(bead, 0.25))}" stroke="{hx(dark(bead))}" '
+                    f'stroke-width="1.5"/>' for px, py, rr in spots)
+    cx, cy = ox - 0.16 * r - 6, oy + gap + 0.06 * r + 4
+    arms = f'M{num(cx)},{num(cy - 6)} V{num(cy + 8)} M{num(cx - 4.5)},{num(cy - 1.5)} H{num(cx + 4.5)}'
+    return (beads + f'<g transform="rotate(-30 {num(cx)} {num(cy)})">'
+            f'<path d="{arms}" stroke="{hx(dark(bead))}" stroke-width="5" stroke-linecap="round"/>'
+            f'<path d="{arms}" stroke="{hx(GOLD)}" stroke-width="2.4" stroke-linecap="round"/></g>')
+
+
+def prayer_bible(level, g, flame):
+    strong = LEVELS[level][0]
+    x, y, r, k = g.c, g.cy, g.r, g.k
+    s = 0.42
+    bx, by = x - 0.04 * r, g.hill_y - 2 * k          # foot of the book's spine
+    sx, sy = x, y - 1.3 * r                          # where the light comes from, above the disk
+    fan = ''
+    for i in range(-3, 4):
+        a, w = math.radians(90 + i * 16), math.radians(4.5)
+        fan += (f'<path d="M{num(sx)},{num(sy)} L{num(sx + 3 * r * math.cos(a - w))},{num(sy + 3 * r * math.sin(a - w))} '
+                f'L{num(sx + 3 * r * math.cos(a + w))},{num(sy + 3 * r * math.sin(a + w))}Z"/>')
+    defs = BOOK_PAGES + rgrad('beam', [(0, WHITE, 0.75), (0.6, WHITE, 0.25), (1, WHITE, 0)], sx, sy, 2.2 * r, user=True)
+    # a cross on the left page, lines of text on the right, a ribbon marker
+    page = (f'<path d="M52,72 H80 M66,60 V96" stroke="{hx(GOLD)}" stroke-width="{num(7 / s)}" stroke-linecap="round"/>'
+            f'<path d="M52,72 H80 M66,60 V96" stroke="{hx(GOLD_D)}" stroke-width="{num(2.2 / s)}" stroke-linecap="round" opacity="0.5"/>' +
+            ''.join(f'<path d="M114,{yy} C128,{yy - 4} 142,{yy - 5} 154,{yy - 3}" fill="none" stroke="{hx(lite(strong, 0.2))}" '
+                    f'stroke-width="{num(3 / s)}" stroke-linecap="round"/>' for yy in (66, 80, 94, 108)) +
+            f'<path d="M96,126 L96,150 L102,144 L108,150 L108,128" fill="{hx(CORAL)}" stroke="{hx(dark(CORAL))}" '
+            f'stroke-width="{num(DET / s)}" stroke-linejoin="round"/>')
+    book = place(open_book(strong, s) + page, bx - 100 * s, by - 136 * s, s)
+    clipped = f'<g fill="url(#beam)">{fan}</g>' + motif(level, x - 0.7 * r, g.hill_y + 4 * k, 0.3, line=0.6)
+    over = (book + rosary(bx + 0.2 * r, by + 0.15 * r, r) + candle_at(flame, x + 0.68 * r, g.hill_y + 6 * k) +
+            sparkle(x - 0.36 * r, y - 0.6 * r, 4.5 * k, GOLD) + sparkle(x + 0.4 * r, y - 0.66 * r, 4 * k, WHITE))
+    return defs, clipped, over
+
+
+PRAYER_SCENES = {1: prayer_child, 2: prayer_dove, 3: prayer_bible}
+
+
+# ---------------------------------------------------------------- audio player
+# The app tints btn_media and barra_progreso with the level colour (a multiply), so they
+# are drawn in white and light greys: white becomes the level colour, grey its shade.
+MEDIA = 84
+MEDIA_R = 31         # disc radius; the outline reaches MEDIA_R + OUT / 2
+ICON = 40
+
+
+def btn_media():
+    rim = f'<circle cx="{MEDIA // 2}" cy="{MEDIA // 2}" r="{MEDIA_R - 4}" fill="none" stroke="#FFFFFF" stroke-width="2" opacity="0.55"/>'
+    return round_button((236, 236, 240), rim, outline=(180, 178, 190), gtop=(246, 246, 248), gbot=(212, 210, 220),
+                        size=MEDIA, r=MEDIA_R, lift=0, shine=0.85)
+
+
+def btn_media_bloqueado():
+    # covers btn_media's disc and outline exactly; the dots sit below the symbol, which shows faded through
+    c = MEDIA // 2
+    dots = ''.join(f'<circle cx="{c + dx}" cy="{c + 22}" r="3" fill="{hx((142, 140, 154))}"/>' for dx in (-9, 0, 9))
+    body = f'<circle cx="{c}" cy="{c}" r="{MEDIA_R + OUT / 2}" fill="#FFFFFF" opacity="0.6"/>' + dots
+    return svg(MEDIA, MEDIA, body, shadow=False)
+
+
+ICON_STYLE = 'fill="#FFFFFF" stroke="#FFFFFF" stroke-linejoin="round"'
+ICON_SHADOW = drop_shadow('ish', 0.8, 1.2, 0.35)
+
+
+def icon(shape):
+    """White media symbol with a faint plum edge and a tiny shadow, so it reads on any tint."""
+    edge = shape.replace(ICON_STYLE, 'fill="none" stroke="#2B2140" stroke-opacity="0.22" stroke-linejoin="round"')
+    return svg(ICON, ICON, f'<g filter="url(#ish)">{edge}{shape}</g>', ICON_SHADOW, shadow=False)
+
+
+def icono_play():
+    # the triangle's weight is on its left, so it sits right of the middle to look centred
+    return icon(f'<path d="M12.5,8.5 L32,20 L12.5,31.5Z" {ICON_STYLE} stroke-width="6"/>')
+
+
+def icono_pause():
+    return icon(f'<rect x="9" y="7.5" width="6" height="25" rx="2" {ICON_STYLE} stroke-width="3"/>'
+                f'<rect x="25" y="7.5" width="6" height="25" rx="2" {ICON_STYLE} stroke-width="3"/>')
+
+
+def icono_stop():
+    return icon(f'<rect x="9.5" y="9.5" width="21" height="21" rx="3.5" {ICON_STYLE} stroke-width="3"/>')
+
+
+def barra_progreso():
+    # nine-slice track: the rounded ends stay inside the outer 10 px, every column between is the same
+    defs = (vgrad('tk', [(0, (204, 202, 212)), (0.4, (228, 227, 234)), (1, (248, 248, 250))]) +
+            '<clipPath id="tc"><rect x="1.5" y="1.5" width="197" height="17" rx="8.5"/></clipPath>\n')
+    body = ('<rect x="1.5" y="1.5" width="197" height="17" rx="8.5" fill="url(#tk)"/>'
+            '<g clip-path="url(#tc)"><rect x="-10" y="-3" width="220" height="9" rx="4.5" fill="none" stroke="#2B2140" '
+            'stroke-opacity="0.12" stroke-width="4"/></g>'
+            '<path d="M8,15.5 H192" stroke="#FFFFFF" stroke-width="1.6" stroke-linecap="round" opacity="0.9"/>'
+            '<rect x="1.5" y="1.5" width="197" height="17" rx="8.5" fill="none" stroke="#BCBAC8" stroke-width="2.5"/>')
+    return svg(200, 20, body, defs, shadow=False)
+
+
+def bola_progreso():
+    defs = drop_shadow('ksh', 1.4, 1.6, 0.3) + rgrad('kb', [(0, WHITE), (0.6, (250, 250, 252)), (1, (224, 222, 232))], 0.4, 0.35, 0.65)
+    body = ('<g filter="url(#ksh)"><circle cx="18" cy="17.5" r="12" fill="url(#kb)" stroke="#B4B1C2" stroke-width="2.5"/></g>'
+            '<ellipse cx="14" cy="12.5" rx="5" ry="3" fill="#FFFFFF" transform="rotate(-30 14 12.5)"/>')
+    return svg(36, 36, body, defs, shadow=False)
+
+
+def cd():
+    # It spins in the app, so it is drawn about its exact centre, its shadow has no offset
+    # and the sheen is lopsided: a symmetric shine would look still while turning.
+    c, R, hole, hub, label = 50, 46, 7.5, 15, 25
+    spectrum = [(255, 140, 180), (255, 180, 120), (255, 226, 110), (160, 230, 150), (120, 210, 235), (140, 160, 250), (200, 150, 240)]
+
+    def wedge(a0, a1, col, op):
+        p0, p1 = math.radians(a0), math.radians(a1)
+        return (f'<path d="M{c},{c} L{c + 60 * math.cos(p0):.1f},{c + 60 * math.sin(p0):.1f} '
+                f'A60,60 0 0 1 {c + 60 * math.cos(p1):.1f},{c + 60 * math.sin(p1):.1f}Z" fill="{hx(col)}" opacity="{op}"/>')
+
+    # a broad rainbow fan at the upper left with a white glint, a narrow faint one at the lower right
+    sheen = (''.join(wedge(180 + i * 14, 196 + i * 14, col, 0.6) for i, col in enumerate(spectrum)) +
+             ''.join(wedge(18 + i * 9, 29 + i * 9, col, 0.4) for i, col in enumerate(spectrum[2:6])) +
+             wedge(226, 240, WHITE, 0.9) + wedge(50, 56, WHITE, 0.5))
+    line = (160, 162, 180)
+    defs = ('<filter id="soft" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3"/></filter>\n' +
+            vgrad('silver', [(0, (248, 249, 252)), (0.5, (222, 225, 234)), (1, (198, 202, 216))], 0.15, 0, 0.85, 1) +
+            rgrad('lab', [(0, (255, 248, 226)), (1, (255, 222, 150))]) +
+            f'<mask id="hole"><rect width="100" height="100" fill="#FFFFFF"/><circle cx="{c}" cy="{c}" r="{hole}" fill="#000000"/></mask>\n'
+            f'<clipPath id="data"><path d="M{c - R},{c} A{R},{R} 0 1 1 {c + R},{c} A{R},{R} 0 1 1 {c - R},{c}Z '
+            f'M{c - label},{c} A{label},{label} 0 1 0 {c + label},{c} A{label},{label} 0 1 0 {c - label},{c}Z"/></clipPath>\n')
+    grooves = ''.join(f'<circle cx="{c}" cy="{c}" r="{rr}" fill="none" stroke="#FFFFFF" stroke-width="1" opacity="0.3"/>'
+                      for rr in (30, 35, 40))
+    body = (f'<g mask="url(#hole)">'
+            f'<circle cx="{c}" cy="{c}" r="{R + 1}" fill="#2B2140" opacity="0.22" filter="url(#soft)"/>'
+            f'<circle cx="{c}" cy="{c}" r="{R}" fill="url(#silver)"/>'
+            f'<g clip-path="url(#data)"><g filter="url(#soft)">{sheen}</g>{grooves}</g>'
+            f'<circle cx="{c}" cy="{c}" r="{label}" fill="url(#lab)" stroke="{hx(lite(GOLD_D, 0.3))}" stroke-width="2"/>'
+            + note(c - 1.5, c - 15.5, 0.32, HOME[0]) + sparkle(c + 15, c + 10, 3.5, WHITE) +
+            f'<circle cx="{c}" cy="{c}" r="{hub}" fill="#F4F5F9" stroke="{hx(lite(line, 0.4))}" stroke-width="1.5"/>'
+            f'<circle cx="{c}" cy="{c}" r="{R}" fill="none" stroke="{hx(line)}" stroke-width="{DET}"/>'
+            f'<circle cx="{c}" cy="{c}" r="{hole}" fill="none" stroke="{hx(line)}" stroke-width="2.5"/>'
+            f'</g>')
+    return svg(100, 100, body, defs, shadow=False)
+
+
 def main():
     write('fondo_main', fondo_main())
     write('fondo_seccion', fondo_seccion())
@@ -679,6 +1011,17 @@ def main():
     write('blanco', blanco())
     write('sombra', sombra())
     write('proximamente', proximamente())
+    for lv in (1, 2, 3):
+        write(f'caraoke_{lv}', badge(lv, 150, art=karaoke_art))
+        write(f'oraciones_flotante_{lv}', badge(lv, 170, art=prayer_art))
+    write('btn_media', btn_media())
+    write('btn_media_bloqueado', btn_media_bloqueado())
+    write('icono_play', icono_play())
+    write('icono_pause', icono_pause())
+    write('icono_stop', icono_stop())
+    write('barra_progreso', barra_progreso())
+    write('bola_progreso', bola_progreso())
+    write('cd', cd())
 
 
 if __name__ == '__main__':
