@@ -17,6 +17,7 @@ namespace {
 // decoded whole into chunks, which may overlap on the mixer's channels.
 constexpr double kLongClipSeconds = 5;
 constexpr int kChannels = 16;
+constexpr int kBufferFrames = 1024;  // frames of one audio buffer
 
 struct Clip {
     Bytes bytes;  // Mix_Music streams from them while it plays
@@ -47,6 +48,8 @@ struct SdlAudio::Impl {
     std::map<VoiceId, Voice> voices;
     std::map<int, VoiceId> channelOwners;
     VoiceId musicVoice = 0;  // the voice the one music stream belongs to
+    double musicReported = -1;  // the mixer's last music position, and when it moved there
+    Uint64 musicReportedAt = 0;
     bool suspended = false;
     ClipId nextClip = 1;
     VoiceId nextVoice = 1;
@@ -91,10 +94,24 @@ struct SdlAudio::Impl {
         const bool sounding = ownsMusic(id) || v.channel >= 0;
         if (!sounding || v.paused || suspended) return v.anchor;
         double p = -1;
-        if (ownsMusic(id)) p = Mix_GetMusicPosition(clip(v.clip)->music);
+        if (ownsMusic(id)) p = smoothMusic(Mix_GetMusicPosition(clip(v.clip)->music));
         // Chunks (and music whose decoder cannot tell) count the time since they started.
         if (p < 0) p = v.anchor + elapsedSince(v.anchorTicks);
         return std::clamp(p, 0.0, lengthOf(v));
+    }
+
+    /// The mixer moves the music position once per audio buffer (about 23 ms); between two moves
+    /// it goes on with the wall clock, by at most one buffer, so that it rises smoothly.
+    double smoothMusic(double p) {
+        if (p < 0) return p;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (p != musicReported) {
+            musicReported = p;
+            musicReportedAt = now;
+            return p;
+        }
+        const double since = double(now - musicReportedAt) / double(SDL_GetPerformanceFrequency());
+        return p + std::min(since, double(kBufferFrames) / frequency);
     }
 
     /// Stops whatever the voice plays, keeping its position.
@@ -195,7 +212,7 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     Mix_Init(MIX_INIT_OGG);
     d.sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
     if (!d.open) {
         // No sound card (a server, a container): SDL's dummy driver keeps music positions
         // moving in real time, so the app behaves the same, silently. Override: a driver named
@@ -203,7 +220,7 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
         if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         d.sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
         Log::info("No hay dispositivo de sonido; la app sigue sin sonido.");
     }
     if (!d.open) return;
