@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/GameState.h"
+#include "core/Utils.h"
+#include "karaoke/KaraokePlayerController.h"
 #include "core/CoreTypes.h"
 #include "engine/Engine.h"
 #include "platform/Files.h"
@@ -41,13 +43,20 @@ int main(int argc, char** argv) {
         }
         cz::VirtualAudio audio;
         auto* renderer = static_cast<cz::SdlRenderer*>(platform.renderer());
-        for (const char* screen : {"Main", "Menu"}) {
+        for (const std::string screen : {"Main", "Menu", "Karoke"}) {
             cz::Engine engine({&assets, renderer, &audio, nullptr, nullptr});
+            engine.sceneNames = cz::Utils::sceneNames();
             if (std::string e = engine.loadFirstScene(screen); !e.empty()) {
                 std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
                 return 1;
             }
-            for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);  // settle: textures loaded, tiles built
+            for (int i = 0; i < 150; ++i) engine.frame(1.0 / 60);  // settle: textures loaded, lists built
+            std::string label = screen;
+            if (auto* player = engine.find("Player")) {  // the karaoke screen while its song plays
+                player->getComponent<cz::KaraokePlayerController>()->Play();
+                for (int i = 0; i < 400; ++i) engine.frame(1.0 / 60);  // into the song's lines
+                label += " playing";
+            }
             const int frames = 120;
             const auto t0 = std::chrono::steady_clock::now();
             for (int i = 0; i < frames; ++i) {
@@ -55,7 +64,7 @@ int main(int argc, char** argv) {
                 engine.frame(1.0 / 60);
             }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            std::printf("%-5s %4dx%-4d  %6.2f ms per drawn frame\n", screen, w, h, ms / frames);
+            std::printf("%-14s %4dx%-4d  %6.2f ms per drawn frame\n", label.c_str(), w, h, ms / frames);
         }
         cz::GameState::resetForTests();
     }
