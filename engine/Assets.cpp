@@ -20,25 +20,26 @@ std::optional<Bytes> Assets::read(const std::string& path, std::initializer_list
     return std::nullopt;
 }
 
-const SpriteFrame* Assets::sprite(const std::string& name) {
+const SpriteFrame* Assets::sprite(const std::string& name, const std::string& collection) {
     if (name.empty()) return nullptr;
-    auto it = sprites_.find(name);
+    const std::string path = collection + "/" + name;
+    auto it = sprites_.find(path);
     if (it != sprites_.end()) return it->second ? &*it->second : nullptr;
 
     std::optional<SpriteFrame> frame;
-    if (auto bytes = read("Sprites/" + name, {".png"})) {
+    if (auto bytes = read(path, {".png"})) {
         SpriteFrame f;
         f.texture = renderer_ ? renderer_->loadTexture(*bytes, f.pixelWidth, f.pixelHeight) : 0;
         if (f.texture) {
             f.size = {f.pixelWidth / kSpriteDensity, f.pixelHeight / kSpriteDensity};
             frame = f;
         } else if (renderer_) {
-            Log::info("La imagen \"" + name + "\" no se puede leer (Sprites/" + name + ".png); se deja vacía.");
+            Log::info("La imagen \"" + name + "\" no se puede leer (" + path + ".png); se deja vacía.");
         }
     } else {
-        Log::info("Falta la imagen \"" + name + "\" (Sprites/" + name + ".png); se deja vacía.");
+        Log::info("Falta la imagen \"" + name + "\" (" + path + ".png); se deja vacía.");
     }
-    auto [pos, inserted] = sprites_.emplace(name, frame);
+    auto [pos, inserted] = sprites_.emplace(path, frame);
     return pos->second ? &*pos->second : nullptr;
 }
 

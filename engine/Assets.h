@@ -22,7 +22,7 @@ struct SpriteFrame {
 
 /// What the components of a screen hold (Component::collectAssets).
 struct AssetsInUse {
-    std::set<std::string> sprites;  // sprite names
+    std::set<std::string> sprites;  // "collection/name"
     std::set<ClipId> clips;
 };
 
@@ -36,8 +36,10 @@ public:
     /// Sprite pictures are drawn at this many pixels per design pixel.
     static constexpr float kSpriteDensity = 2;
 
-    /// The sprite named `name` ("Sprites/<name>.png"), or null (logged once per name).
-    const SpriteFrame* sprite(const std::string& name);
+    /// The sprite named `name` of a sprite collection: the packaged folder `collection`
+    /// ("Sprites/<name>.png" by default), or null (logged once per name).
+    const SpriteFrame* sprite(const std::string& name, const std::string& collection = kSprites);
+    static inline const std::string kSprites = "Sprites";
     /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0.
     ClipId clip(const std::string& path);
     /// Frees the pictures and clips that are not in use (a missing asset stays known as missing,

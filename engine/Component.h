@@ -29,6 +29,9 @@ class Renderer;
 struct AssetsInUse;
 struct TypeInfo;
 
+/// Keys a person presses: a desktop's keyboard, a phone's Back key.
+enum class Key { Left, Right, Up, Down, Escape, Back, Enter, F11 };
+
 class Component {
 public:
     Component() = default;
@@ -63,6 +66,10 @@ public:
     virtual void dragBegin(Vec2) {}
     virtual void dragMove(Vec2 /*position*/, Vec2 /*delta*/) {}
     virtual void dragEnd(Vec2) {}
+    /// A mouse-wheel turn over it (steps > 0: towards the top). For scrollables.
+    virtual void wheel(float /*steps*/) {}
+    /// A key press; return true to take it (the topmost active component that does, gets it).
+    virtual bool keyDown(Key) { return false; }
 
     // ---- Assets ------------------------------------------------------------------------------
     /// Adds the pictures and clips this component holds (the rest are freed at a screen change).

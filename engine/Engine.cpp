@@ -216,6 +216,12 @@ void Engine::frame(double frameSeconds) {
     std::vector<PointerEvent> events;
     events.swap(pointerQueue_);
     for (const PointerEvent& e : events) handlePointer(e);
+    std::vector<Key> keys;
+    keys.swap(keyQueue_);
+    for (Key k : keys) handleKey(k);
+    std::vector<std::pair<Vec2, float>> wheels;
+    wheels.swap(wheelQueue_);
+    for (auto& [at, steps] : wheels) handleWheel(at, steps);
     runPendingStarts();
     runUpdates();
     scheduler_.step();
@@ -253,6 +259,7 @@ void Engine::draw() {
 
 void Engine::queuePointer(PointerPhase phase, Vec2 position) { pointerQueue_.push_back({phase, position}); }
 
+
 namespace {
 struct Candidate {
     Component* component;
@@ -269,6 +276,28 @@ void collectCandidates(GameObject& o, std::optional<Rect> clip, std::vector<Cand
     for (auto& child : o.children()) collectCandidates(*child, childClip, out);
 }
 }  // namespace
+
+void Engine::queueKey(Key key) { keyQueue_.push_back(key); }
+
+void Engine::queueWheel(Vec2 position, float steps) { wheelQueue_.push_back({position, steps}); }
+
+void Engine::handleKey(Key key) {
+    if (root_) {
+        std::vector<Candidate> list;
+        collectCandidates(*root_, std::nullopt, list);
+        // Topmost first: what is drawn last (an open panel) answers before what lies below it.
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (it->component->keyDown(key)) return;
+    }
+    if (onUnhandledKey) onUnhandledKey(key);
+}
+
+void Engine::handleWheel(Vec2 position, float steps) {
+    Component* scrollable = nullptr;
+    Component* target = pointerTargetAt(position, &scrollable);
+    if (!scrollable && target && target->takesDrag()) scrollable = target;
+    if (scrollable) scrollable->wheel(steps);
+}
 
 Component* Engine::pointerTargetAt(Vec2 p, Component** dragReceiver) {
     *dragReceiver = nullptr;

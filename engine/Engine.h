@@ -14,6 +14,7 @@
 #include "Assets.h"
 #include "SceneLoader.h"
 #include "Clock.h"
+#include "Component.h"
 #include "Devices.h"
 #include "GameObject.h"
 #include "Sequence.h"
@@ -80,6 +81,12 @@ public:
     /// Queues a pointer event at a point of the design view (world coordinates); handled at the
     /// beginning of the next frame. Touch and mouse are the same pointer.
     void queuePointer(PointerPhase phase, Vec2 position);
+    /// Queues a key press, handled at the beginning of the next frame by the topmost active
+    /// component that takes it; a key nobody takes goes to onUnhandledKey.
+    void queueKey(Key key);
+    std::function<void(Key)> onUnhandledKey;
+    /// Queues a mouse-wheel turn at a point of the design view: the scrollable under it scrolls.
+    void queueWheel(Vec2 position, float steps);
     /// Distance in design pixels after which a press on a scrollable area becomes a drag.
     static constexpr float kDragThreshold = 10;
 
@@ -133,6 +140,10 @@ private:
     std::vector<GameObject*> pendingDestroy_;
 
     std::vector<PointerEvent> pointerQueue_;
+    std::vector<Key> keyQueue_;
+    std::vector<std::pair<Vec2, float>> wheelQueue_;
+    void handleKey(Key key);
+    void handleWheel(Vec2 position, float steps);
     Component* pressed_ = nullptr;       // the component that took the press
     Component* dragReceiver_ = nullptr;  // the scrollable that may take the press over
     bool dragging_ = false;

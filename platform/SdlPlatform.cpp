@@ -1,5 +1,7 @@
 #include "SdlPlatform.h"
 
+#include <optional>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_opengl.h>
@@ -138,9 +140,27 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
 
 Renderer* SdlPlatform::renderer() { return impl_->renderer.get(); }
 
+namespace {
+std::optional<Key> keyOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_AC_BACK: return Key::Back;
+        case SDL_SCANCODE_RETURN: return Key::Enter;
+        case SDL_SCANCODE_F11: return Key::F11;
+        default: return std::nullopt;
+    }
+}
+}  // namespace
+
+void SdlPlatform::requestQuit() { quitRequested_ = true; }
+
 bool SdlPlatform::pollEvents(Engine& engine) {
     Impl& d = *impl_;
-    bool running = true;
+    bool running = !quitRequested_;
     // The lifecycle events are read here, on the frame's thread, so that nothing races with the
     // frame. iOS wants WILLENTERBACKGROUND handled before the event returns (an SDL event watch):
     // move it there when the app ships on iOS.
@@ -176,10 +196,16 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 if (d.renderer) d.renderer->invalidate();
                 break;
             case SDL_KEYDOWN:
-                // Android's back button, and Escape on a desktop, leave the app.
-                if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-                    running = false;
+                if (auto key = keyOf(e.key.keysym.scancode)) engine.queueKey(*key);
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                Vec2 p;
+                SDL_GetMouseState(&x, &y);
+                if (d.renderer && d.renderer->windowToDesign(float(x), float(y), p) && e.wheel.y != 0)
+                    engine.queueWheel(p, float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN: {
                 Vec2 p;
                 if (e.button.button != SDL_BUTTON_LEFT || !d.renderer) break;

@@ -34,8 +34,11 @@ public:
     std::string open(const WindowOptions& options, AssetSource& assets);
     /// The renderer of the window (valid after open).
     Renderer* renderer();
-    /// Handles pending SDL events, queuing pointer events on `engine`. False when the user quit.
-    bool pollEvents(Engine& engine);
+    /// Handles pending SDL events, queuing pointer, key and wheel events on `engine`. False when
+    /// the user quit (or requestQuit was called).
+    [[nodiscard]] bool pollEvents(Engine& engine);
+    /// Ends the app at the next pollEvents.
+    void requestQuit();
     /// True while the app is in the background (no drawing, no sound).
     bool suspended() const { return suspended_; }
     /// The time in seconds since the previous call (for a real-time frame loop), at most 0.1.
@@ -49,6 +52,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool suspended_ = false;
+    bool quitRequested_ = false;
     AudioDevice* audio_ = nullptr;
 };
 

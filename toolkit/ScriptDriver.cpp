@@ -199,6 +199,28 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         if (!o) return "no object matches " + w[1];
         return tap(o, cmd != "release", cmd != "press");
     }
+    if (cmd == "key" && w.size() == 2) {
+        static const std::pair<const char*, Key> names[] = {{"Left", Key::Left},     {"Right", Key::Right}, {"Up", Key::Up},
+                                                             {"Down", Key::Down},     {"Escape", Key::Escape},
+                                                             {"Back", Key::Back},     {"Enter", Key::Enter}, {"F11", Key::F11}};
+        for (auto& [name, key] : names) {
+            if (w[1] != name) continue;
+            engine_.queueKey(key);
+            advance(1);
+            return "";
+        }
+        return "key needs Left, Right, Up, Down, Escape, Back, Enter or F11";
+    }
+    if (cmd == "wheel" && w.size() == 3) {
+        GameObject* o = select(w[1]);
+        if (!o) return "no object matches " + w[1];
+        float steps;
+        if (!parseFloat(w[2], steps)) return "wheel needs STEPS";
+        const Vec3 p = o->worldPosition();
+        engine_.queueWheel({p.x, p.y}, steps);
+        advance(1);
+        return "";
+    }
     if (cmd == "drag" && (w.size() == 4 || w.size() == 5)) {
         GameObject* o = select(w[1]);
         if (!o) return "no object matches " + w[1];

@@ -3,6 +3,7 @@
 // engine's clock (headless end-to-end tests and the guided tour). The language:
 //
 //   wait 0.5 | frames 3 | tap SEL | press SEL | release SEL | drag SEL DX DY [SECONDS]
+//   key Left|Right|Up|Down|Escape|Back|Enter|F11 | wheel SEL STEPS
 //   screenshot PATH.png | mark (a new window for the log, address and sound checks) | quit | dump
 //   sleep 2 (frames at the fixed frame time, paced by the wall clock: for transfers)
 //   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"

@@ -33,6 +33,13 @@ void ScrollArea::setScrollPosition(float position) {
     apply();
 }
 
+void ScrollArea::wheel(float steps) {
+    velocity_ = 0;
+    position_ = std::clamp(position_ - steps * kWheelStep, 0.f, maxScroll());
+    apply();
+    changed(gameObject());
+}
+
 void ScrollArea::apply() {
     if (content) content->localPosition.y = contentTop_ + position_;
 }

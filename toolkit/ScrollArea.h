@@ -34,6 +34,9 @@ public:
     void dragBegin(Vec2) override { velocity_ = 0; }
     void dragMove(Vec2, Vec2 delta) override;
     void dragEnd(Vec2) override;
+    /// A wheel step scrolls by this many design pixels.
+    static constexpr float kWheelStep = 60;
+    void wheel(float steps) override;
 
     static void describe(Describer<ScrollArea>& d) {
         d.field("width", &ScrollArea::width).positive();

@@ -10,7 +10,7 @@ namespace cz {
 
 const SpriteFrame* SpriteBase::frame() const {
     Engine* e = Engine::current();
-    return e ? e->assets().sprite(spriteName) : nullptr;
+    return e ? e->assets().sprite(spriteName, collection) : nullptr;
 }
 
 Vec2 SpriteBase::localSize() const {

@@ -99,5 +99,50 @@ TEST_F(InputTest, DraggingAScrollAreaScrollsItInsteadOfClickingItsItem) {
     EXPECT_EQ(value("Scroll/Content/Item"), 1);
 }
 
+/// Takes one key and counts it.
+class KeyTaker : public Component {
+public:
+    int taken = 0;
+    bool keyDown(Key key) override {
+        if (key != Key::Escape) return false;
+        ++taken;
+        return true;
+    }
+    static void describe(Describer<KeyTaker>&) {}
+};
+
+TEST_F(InputTest, AKeyGoesToTheTopmostActiveTakerAndOtherwiseToTheUnhandledHandler) {
+    if (!TypeRegistry::find("KeyTaker")) TypeRegistry::add<KeyTaker>("KeyTaker");
+    auto* below = world.find("Low")->addComponent<KeyTaker>();
+    auto* above = world.find("Panel")->addComponent<KeyTaker>();
+    std::vector<Key> unhandled;
+    world.engine->onUnhandledKey = [&](Key k) { unhandled.push_back(k); };
+    world.engine->queueKey(Key::Escape);
+    world.frames(1);
+    EXPECT_EQ(below->taken, 1);  // the panel is hidden
+    world.find("Panel")->setActive(true);
+    world.engine->queueKey(Key::Escape);
+    world.engine->queueKey(Key::Left);  // nobody takes it
+    world.frames(1);
+    EXPECT_EQ(above->taken, 1);
+    EXPECT_EQ(below->taken, 1);
+    EXPECT_EQ(unhandled, std::vector<Key>{Key::Left});
+}
+
+TEST_F(InputTest, TheWheelScrollsTheScrollAreaUnderThePointer) {
+    auto* scroll = world.find("Scroll")->getComponent<ScrollArea>();
+    world.engine->queueWheel({700, 300}, -2);  // towards the end
+    world.frames(1);
+    EXPECT_FLOAT_EQ(scroll->scrollPosition(), 2 * ScrollArea::kWheelStep);
+    world.engine->queueWheel({700, 350}, 5);  // over its item: still the area; stops at the top
+    world.engine->queueWheel({100, 100}, -3);  // over a plain button: nothing scrolls
+    world.frames(1);
+    EXPECT_FLOAT_EQ(scroll->scrollPosition(), 0);
+    world.engine->queueWheel({700, 300}, -100);
+    world.frames(1);
+    EXPECT_FLOAT_EQ(scroll->scrollPosition(), scroll->maxScroll());
+    EXPECT_EQ(value("Scroll/Content/Item"), 0);  // no click
+}
+
 }  // namespace
 }  // namespace cz::test
