@@ -19,6 +19,7 @@
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
+#include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     cz::registerCoreTypes();
     cz::registerScreenTypes();
     cz::registerKaraokeTypes();
+    cz::registerImagesTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;
