@@ -84,7 +84,10 @@ void ImageBrowserController::slideIn(int index, float fromOffset) {
     GameObject* holder = sprRenderer->gameObject();
     const Vec3 rest = finalPositionForImageInBrowser;
     holder->setWorldPosition({rest.x + fromOffset, rest.y, 0});
-    showWithImageName(listImageNames[size_t(currentImageIndex)]);
+    showWithImageName(listImageNames[size_t(index)]);
+    // A name that comes twice in the list would send the index back to its first place: the
+    // step keeps the place it went to, so every picture after a repeat can still be reached.
+    currentImageIndex = index;
     Engine::current()->tweens().moveTo(holder, {rest.x, rest.y, 1}, kSlideSeconds, Ease::SineIn);
     turnIndicatorOn(currentImageIndex);
 }
