@@ -23,6 +23,7 @@
 #include "platform/SdlBrowser.h"
 #include "platform/SdlPlatform.h"
 #include "platform/VirtualAudio.h"
+#include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     cz::registerCoreTypes();
     cz::registerScreenTypes();
     cz::registerKaraokeTypes();
+    cz::registerImagesTypes();
 
     cz::FolderAssetSource assets(o.assetsDir.empty() ? defaultAssets() : o.assetsDir);
     cz::SdlPlatform platform;

@@ -19,6 +19,8 @@
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
+#include "images/ImageBrowserController.h"
+#include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     cz::registerCoreTypes();
     cz::registerScreenTypes();
     cz::registerKaraokeTypes();
+    cz::registerImagesTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;
@@ -43,15 +46,21 @@ int main(int argc, char** argv) {
         }
         cz::VirtualAudio audio;
         auto* renderer = static_cast<cz::SdlRenderer*>(platform.renderer());
-        for (const std::string screen : {"Main", "Menu", "Karoke"}) {
+        for (const std::string screen : {"Main", "Menu", "Karoke", "Imagenes", "Imagenes browsing"}) {
             cz::Engine engine({&assets, renderer, &audio, nullptr, nullptr});
             engine.sceneNames = cz::Utils::sceneNames();
-            if (std::string e = engine.loadFirstScene(screen); !e.empty()) {
+            const bool browsing = screen == "Imagenes browsing";  // the gallery with its browser open
+            if (std::string e = engine.loadFirstScene(browsing ? "Imagenes" : screen); !e.empty()) {
                 std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
                 return 1;
             }
             for (int i = 0; i < 150; ++i) engine.frame(1.0 / 60);  // settle: textures loaded, lists built
             std::string label = screen;
+            if (browsing) {
+                auto* browser = engine.find("ImageBrowser")->getComponent<cz::ImageBrowserController>();
+                browser->showWithImageName(browser->listImageNames.front());
+                engine.frame(1.0 / 60);
+            }
             if (auto* player = engine.find("Player")) {  // the karaoke screen while its song plays
                 player->getComponent<cz::KaraokePlayerController>()->Play();
                 for (int i = 0; i < 400; ++i) engine.frame(1.0 / 60);  // into the song's lines
@@ -64,7 +73,7 @@ int main(int argc, char** argv) {
                 engine.frame(1.0 / 60);
             }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            std::printf("%-14s %4dx%-4d  %6.2f ms per drawn frame\n", label.c_str(), w, h, ms / frames);
+            std::printf("%-18s %4dx%-4d  %6.2f ms per drawn frame\n", label.c_str(), w, h, ms / frames);
         }
         cz::GameState::resetForTests();
     }

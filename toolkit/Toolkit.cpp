@@ -7,6 +7,7 @@
 #include "toolkit/ScrollArea.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Sprite.h"
+#include "toolkit/SwipeGesture.h"
 
 namespace cz {
 
@@ -23,6 +24,7 @@ void registerToolkitTypes() {
     TypeRegistry::add<Button>("Button");
     TypeRegistry::add<ScrollArea>("ScrollArea");
     TypeRegistry::add<ScrollBar>("ScrollBar");
+    TypeRegistry::add<SwipeGesture>("SwipeGesture");
     TypeRegistry::add<Camera>("Camera");
     TypeRegistry::add<CameraAnchor>("CameraAnchor");
 }

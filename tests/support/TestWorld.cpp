@@ -11,6 +11,7 @@
 #include "core/CoreTypes.h"
 #include "core/SceneController.h"
 #include "core/Utils.h"
+#include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
@@ -65,6 +66,7 @@ TestWorld::TestWorld() {
     registerCoreTypes();
     registerScreenTypes();
     registerKaraokeTypes();
+    registerImagesTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
