@@ -24,6 +24,7 @@
 #include "platform/SdlPlatform.h"
 #include "platform/VirtualAudio.h"
 #include "karaoke/KaraokeTypes.h"
+#include "stories/StoriesTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/ScriptDriver.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     cz::registerCoreTypes();
     cz::registerScreenTypes();
     cz::registerKaraokeTypes();
+    cz::registerStoriesTypes();
 
     cz::FolderAssetSource assets(o.assetsDir.empty() ? defaultAssets() : o.assetsDir);
     cz::SdlPlatform platform;

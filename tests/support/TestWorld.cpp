@@ -12,6 +12,7 @@
 #include "core/SceneController.h"
 #include "core/Utils.h"
 #include "karaoke/KaraokeTypes.h"
+#include "stories/StoriesTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/TextLayout.h"
@@ -65,6 +66,7 @@ TestWorld::TestWorld() {
     registerCoreTypes();
     registerScreenTypes();
     registerKaraokeTypes();
+    registerStoriesTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
