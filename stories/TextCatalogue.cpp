@@ -8,9 +8,13 @@
 namespace cz {
 
 TextCatalogue TextCatalogue::read(const std::string& file, const std::string& listName) {
+    return parse(contentText(file), file, listName);
+}
+
+TextCatalogue TextCatalogue::parse(const std::string& json, const std::string& file, const std::string& listName) {
     using Json = nlohmann::ordered_json;
     TextCatalogue catalogue;
-    const Json doc = Json::parse(contentText(file), nullptr, false);
+    const Json doc = Json::parse(json, nullptr, false);
     if (!doc.is_object() || !doc.contains(listName) || !doc[listName].is_array()) {
         Log::info("El catálogo " + file + " no tiene la lista \"" + listName + "\": queda vacío.");
         return catalogue;

@@ -20,6 +20,8 @@ struct TextCatalogue {
 
     /// Reads the entries of the list `listName` of the content file `file` ("stories/level1.json").
     static TextCatalogue read(const std::string& file, const std::string& listName);
+    /// The same from the JSON text of `file` (named in the log lines).
+    static TextCatalogue parse(const std::string& json, const std::string& file, const std::string& listName);
 };
 
 }  // namespace cz
