@@ -110,8 +110,8 @@ Sequence CuentosSceneController::showCuentoContainerWithItem(CuentoItemControlle
     GameObject* textObject = lblCuentoText->gameObject();
     const float scaleY = std::max(0.0001f, std::fabs(textObject->worldScale().y));
     const float textHeight = lblCuentoText->estimatedBounds().h / scaleY;
-    const float offsetInContent = scrollAreaController->content ? -textObject->localPosition.y : 0;
-    scrollAreaController->contentLength = textHeight + std::max(0.f, offsetInContent) + kTextEndMargin;
+    const float offsetInContent = std::max(0.f, -textObject->localPosition.y);
+    scrollAreaController->contentLength = textHeight + offsetInContent + kTextEndMargin;
     scrollAreaController->setScrollPosition(0);
     if (currentLevel() != 3) {
         const std::string path = CuentoItemController::kCuentosFolder + "/" + itemController->getCuentoFileName();
