@@ -25,6 +25,7 @@
 #include "platform/VirtualAudio.h"
 #include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
+#include "stories/StoriesTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/ScriptDriver.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     cz::registerScreenTypes();
     cz::registerKaraokeTypes();
     cz::registerImagesTypes();
+    cz::registerStoriesTypes();
 
     cz::FolderAssetSource assets(o.assetsDir.empty() ? defaultAssets() : o.assetsDir);
     cz::SdlPlatform platform;

@@ -23,6 +23,9 @@
 #include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
+#include "stories/CuentosSceneController.h"
+#include "stories/OracionesSceneController.h"
+#include "stories/StoriesTypes.h"
 #include "toolkit/Toolkit.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
     cz::registerScreenTypes();
     cz::registerKaraokeTypes();
     cz::registerImagesTypes();
+    cz::registerStoriesTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;
@@ -46,11 +50,16 @@ int main(int argc, char** argv) {
         }
         cz::VirtualAudio audio;
         auto* renderer = static_cast<cz::SdlRenderer*>(platform.renderer());
-        for (const std::string screen : {"Main", "Menu", "Karoke", "Imagenes", "Imagenes browsing"}) {
+        // "Cuentos grid": level 3's tiles. "Cuentos": its longest story open, at rest and while it scrolls; then a story of
+        // 50,000 characters while it scrolls. "Oraciones": a prayer's panel open.
+        for (const std::string screen : {"Main", "Menu", "Karoke", "Cuentos grid", "Cuentos", "Cuentos scrolling", "Cuentos 50000 scrolling",
+                                         "Oraciones panel", "Imagenes", "Imagenes browsing"}) {
+            const std::string scene = screen.substr(0, screen.find(' '));
+            cz::GameState::Instance().setCurrentLevelSelected(scene == "Cuentos" ? 3 : 1);
             cz::Engine engine({&assets, renderer, &audio, nullptr, nullptr});
             engine.sceneNames = cz::Utils::sceneNames();
             const bool browsing = screen == "Imagenes browsing";  // the gallery with its browser open
-            if (std::string e = engine.loadFirstScene(browsing ? "Imagenes" : screen); !e.empty()) {
+            if (std::string e = engine.loadFirstScene(scene); !e.empty()) {
                 std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
                 return 1;
             }
@@ -61,19 +70,50 @@ int main(int argc, char** argv) {
                 browser->showWithImageName(browser->listImageNames.front());
                 engine.frame(1.0 / 60);
             }
-            if (auto* player = engine.find("Player")) {  // the karaoke screen while its song plays
+            cz::ScrollArea* scrolling = nullptr;
+            if (screen != "Cuentos grid" && scene == "Cuentos") {
+                auto* stories = engine.find("Controller")->getComponent<cz::CuentosSceneController>();
+                cz::GameObject* longest = stories->cuentoItems().front();
+                for (cz::GameObject* tile : stories->cuentoItems())
+                    if (tile->getComponent<cz::CuentoItemController>()->getCuentoText().size() >
+                        longest->getComponent<cz::CuentoItemController>()->getCuentoText().size())
+                        longest = tile;
+                auto* item = longest->getComponent<cz::CuentoItemController>();
+                if (screen == "Cuentos 50000 scrolling") {
+                    std::string text;
+                    while (text.size() < 50000) text += item->getCuentoText() + "\n";
+                    item->setCuentoItem(item->getCuentoTitle(), item->getCuentoFileName(), text, item->getCuentoSpriteName(),
+                                        item->getCuentoSpriteName() + "_min");
+                }
+                stories->onCuentoChangedFromCuentoItem(longest);
+                for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
+                if (screen != "Cuentos") scrolling = stories->scrollAreaController;
+                else label = "Cuentos story";
+            }
+            if (scene == "Oraciones") {
+                auto* prayers = engine.find("Controller")->getComponent<cz::OracionesSceneController>();
+                prayers->onSongChangedFromSongItem(prayers->containerSongItems->child(13));
+                for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
+            }
+            if (auto* player = scene == "Karoke" ? engine.find("Player") : nullptr) {  // the karaoke screen while its song plays
                 player->getComponent<cz::KaraokePlayerController>()->Play();
                 for (int i = 0; i < 400; ++i) engine.frame(1.0 / 60);  // into the song's lines
                 label += " playing";
             }
             const int frames = 120;
             const auto t0 = std::chrono::steady_clock::now();
+            float position = 0, step = 14;  // design pixels a frame, down and back up
             for (int i = 0; i < frames; ++i) {
+                if (scrolling) {
+                    if (position + step > scrolling->maxScroll() || position + step < 0) step = -step;
+                    position += step;
+                    scrolling->setScrollPosition(position);
+                }
                 renderer->invalidate();
                 engine.frame(1.0 / 60);
             }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            std::printf("%-18s %4dx%-4d  %6.2f ms per drawn frame\n", label.c_str(), w, h, ms / frames);
+            std::printf("%-24s %4dx%-4d  %6.2f ms per drawn frame\n", label.c_str(), w, h, ms / frames);
         }
         cz::GameState::resetForTests();
     }

@@ -53,6 +53,7 @@ Sequence KaraokePlayerController::SetSong(std::string songPath, std::function<vo
     Log::info("Cargando clip: " + songPath);
     loadingSong = true;
     audioSource->setClip(Engine::current()->assets().clip(songPath));
+    if (!audioSource->clip()) Log::info("No hay audio en " + songPath + " (.ogg o .wav): el reproductor queda sin clip.");
     audioSource->stop();
     audioSource->setTime(0);
     songProgressBar->setValue(0);
@@ -103,6 +104,22 @@ void KaraokePlayerController::StopPlayer() {
         showPlayButton(true);
         onPlayerStop.raise();
     }
+    songProgressBar->setValue(0);
+    if (audioSource) audioSource->setTime(0);
+    timeSongElapsed = 0;
+}
+
+void KaraokePlayerController::onDisable() {
+    // The audio source stops itself when hidden, and a load under way stops with the player's
+    // sequences; the player's look and state follow, so that showing it again does not take the
+    // stopped audio for a song that ended, nor stay blocked.
+    if (blocked) {
+        blocked = loadingSong = false;
+        showAsBlocked(false);
+    }
+    if (!playing) return;
+    playing = false;
+    showPlayButton(true);
     songProgressBar->setValue(0);
     if (audioSource) audioSource->setTime(0);
     timeSongElapsed = 0;

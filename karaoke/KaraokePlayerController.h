@@ -10,7 +10,8 @@
 // top-bar colour), btnPlayBlockedSprite, btnPauseBlockedSprite, btnStopBlockedSprite (overlays
 // shown while loading), lblLoading, CDImage (its button -> clickCD), lblCDMode.
 //
-// The end of a song is when the audio has played to its end.
+// The end of a song is when the audio has played to its end. A path that names no clip is logged
+// once per load ("No hay audio en ..."); the player then has no clip.
 
 #include <functional>
 #include <string>
@@ -73,6 +74,9 @@ public:
 
     void start() override;
     void update() override;
+    /// Hidden (inside a panel that closes), the player stops with its audio: Play shown, the bar
+    /// and the time at 0, no event; a load under way is dropped. The next Play starts at 0.
+    void onDisable() override;
 
     static void describe(Describer<KaraokePlayerController>& d);
 

@@ -4,17 +4,6 @@
 
 namespace cz {
 
-void SongItemController::describe(Describer<SongItemController>& d) {
-    d.field("sceneController", &SongItemController::sceneController);
-    d.field("sprBackground", &SongItemController::sprBackground).required();
-    d.field("lblSongTitle", &SongItemController::lblSongTitle).required();
-    d.field("songFileName", &SongItemController::songFileName);
-    d.field("selected", &SongItemController::selected);
-    d.field("colorSelected", &SongItemController::colorSelected);
-    d.field("colorUnselected", &SongItemController::colorUnselected);
-    d.handler("click", &SongItemController::click);
-}
-
 void SongItemController::setSongItem(const std::string& _songTitle, const std::string& _songFileName,
                                      std::optional<std::string> _songLyrics, Color _colorSelected, Color _colorUnselected) {
     lblSongTitle->setText(_songTitle);

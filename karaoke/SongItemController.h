@@ -38,7 +38,19 @@ public:
     /// The tap: the click sound, then onSongChanged with this entry (nothing while the button is blocked).
     Sequence click(GameObject* item);
 
-    static void describe(Describer<SongItemController>& d);
+    /// The entry's fields and its tap handler, for this type and the types derived from it.
+    template <typename T>
+    static void describeBase(Describer<T>& d) {
+        d.field("sceneController", &SongItemController::sceneController);
+        d.field("sprBackground", &SongItemController::sprBackground).required();
+        d.field("lblSongTitle", &SongItemController::lblSongTitle).required();
+        d.field("songFileName", &SongItemController::songFileName);
+        d.field("selected", &SongItemController::selected);
+        d.field("colorSelected", &SongItemController::colorSelected);
+        d.field("colorUnselected", &SongItemController::colorUnselected);
+        d.handler("click", &SongItemController::click);
+    }
+    static void describe(Describer<SongItemController>& d) { describeBase(d); }
 
 protected:
     Color colorSelected;

@@ -1,8 +1,10 @@
 #include "Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace cz {
 
@@ -15,16 +17,27 @@ void Label::releaseTextures() const {
                 if (t.id) texturesOwner_->freeTexture(t.id);
     textures_.clear();
     texturesOwner_ = nullptr;
+    drawnFirst_ = drawnLast_ = 0;
 }
 
 const TextLayoutResult& Label::layout() const {
-    const Key key{text, size, wrapWidth, lineSpacing, bold};
-    if (!laidOut_ || !(key == key_)) {
+    // Compared field by field: a story's text is not copied every frame to find it unchanged.
+    const bool same = laidOut_ && key_.size == size && key_.wrapWidth == wrapWidth && key_.lineSpacing == lineSpacing &&
+                      key_.bold == bold && key_.text == text;
+    if (!same) {
         releaseTextures();
-        key_ = key;
+        key_ = Key{text, size, wrapWidth, lineSpacing, bold};
         laidOut_ = true;
         Engine* e = Engine::current();
-        std::vector<TextRun> runs = usesMarkup() ? markupRuns(text) : plainRuns(text);
+        const size_t length = utf8Length(text);
+        std::string shown;
+        if (length > kMaxCharacters) {
+            Log::info("Un texto de " + std::to_string(length) + " caracteres es demasiado largo para una etiqueta: se muestran los " +
+                      std::to_string(kMaxCharacters) + " primeros.");
+            shown = utf8Prefix(text, kMaxCharacters);
+        }
+        const std::string& laid = length > kMaxCharacters ? shown : text;
+        std::vector<TextRun> runs = usesMarkup() ? markupRuns(laid) : plainRuns(laid);
         if (bold)
             for (auto& r : runs) r.bold = true;
         layout_ = layoutText(runs, size, wrapWidth, lineSpacing, e ? e->renderer() : nullptr);
@@ -83,19 +96,28 @@ void Label::draw(Renderer& r) const {
     const Vec3 scale = gameObject()->worldScale() * fit;
     const float rotation = gameObject()->worldRotation();
     const Rect area = visibleArea(gameObject());
-    const float lineH = l.lineHeight * std::fabs(scale.y);
-    for (size_t i = 0; i < l.lines.size(); ++i) {
+    // The lines in sight, found from the first line's top (lines are evenly spaced): a long
+    // text costs a frame no more than a short one, and only its lines in sight hold textures.
+    size_t first = 0, last = l.lines.size();
+    const float lineH = l.lineHeight * scale.y;
+    if (rotation == 0 && lineH > 0 && !l.lines.empty()) {
+        const float top = toWorld(l, {0, blockTop(l)}).y;
+        const float above = (top - (area.y + area.h)) / lineH, below = (top - area.y) / lineH;
+        const auto clampLine = [&](float v) { return size_t(std::clamp(v, 0.f, float(l.lines.size()))); };
+        first = clampLine(std::floor(above));
+        last = clampLine(std::ceil(below));
+    }
+    for (size_t i = drawnFirst_; i < std::min(drawnLast_, textures_.size()); ++i) {
+        if (i >= first && i < last) continue;
+        for (auto& t : textures_[i])
+            if (t.id) r.freeTexture(t.id);
+        textures_[i].clear();
+    }
+    drawnFirst_ = first;
+    drawnLast_ = last;
+    for (size_t i = first; i < last; ++i) {
         const Vec2 origin = lineOrigin(l, i);
-        // Long texts (the credits) make textures only for the lines in sight.
-        const float top = toWorld(l, {0, origin.y}).y;
-        const bool visible = rotation != 0 || (top >= area.y && top - lineH <= area.y + area.h);
         std::vector<TextTexture>& row = textures_[i];
-        if (!visible) {
-            for (auto& t : row)
-                if (t.id) r.freeTexture(t.id);
-            row.clear();
-            continue;
-        }
         if (row.empty())
             for (const TextPiece& p : l.lines[i].pieces) row.push_back(r.renderText(p.text, {size, p.bold}));
         for (size_t j = 0; j < l.lines[i].pieces.size(); ++j) {

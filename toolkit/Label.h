@@ -1,6 +1,8 @@
 #pragma once
 // Text labels: a string drawn in the app's font at a size, colour and alignment, wrapped to a
-// width if one is set. RichLabel also renders <b>bold</b> and <u>underlined</u> markup.
+// width if one is set. RichLabel also renders <b>bold</b> and <u>underlined</u> markup. Only the
+// lines in sight (inside the view and the clips of the label's ancestors) are drawn and hold
+// textures, so a long text (a story, the credits) costs a frame what its visible lines cost.
 
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ public:
     float wrapWidth = 0;        // design pixels; 0: one line per line feed
     float lineSpacing = 1.15f;  // times the font's line height
     float fitWidth = 0;         // design pixels; text wider than this is drawn smaller to fit (0: never)
+
+    /// A label lays out at most this many characters of its text (the rest is left out, logged).
+    static constexpr size_t kMaxCharacters = 100000;
 
     void setText(const std::string& value) { text = value; }
     const std::string& getText() const { return text; }
@@ -81,7 +86,8 @@ private:
     mutable Key key_{};
     mutable bool laidOut_ = false;
     mutable TextLayoutResult layout_;
-    mutable std::vector<std::vector<TextTexture>> textures_;  // per line, per piece
+    mutable std::vector<std::vector<TextTexture>> textures_;  // per line, per piece; only the lines in sight
+    mutable size_t drawnFirst_ = 0, drawnLast_ = 0;           // the lines that hold textures
     mutable Renderer* texturesOwner_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "toolkit/Button.h"
 #include "toolkit/FieldText.h"
 #include "toolkit/Label.h"
+#include "toolkit/TextLayout.h"
 #include "toolkit/Selector.h"
 #include "toolkit/Sprite.h"
 
@@ -313,6 +314,12 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         auto* l = o->getComponent<Label>();
         if (!l) return "the object has no label";
         return l->text == w[3] ? "" : "the label shows \"" + l->text + "\"";
+    }
+    if (what == "text-starts" && w.size() == 4) {
+        // A long text (a story) is checked by its beginning; a failure shows that much of it.
+        auto* l = o->getComponent<Label>();
+        if (!l) return "the object has no label";
+        return l->text.rfind(w[3], 0) == 0 ? "" : "the label starts \"" + utf8Prefix(l->text, utf8Length(w[3]) + 20) + "\"";
     }
     if (what == "sprite" && w.size() == 4) {
         // A composite widget (a menu tile) shows its picture on a child: its first named sprite.

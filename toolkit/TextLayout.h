@@ -1,7 +1,9 @@
 #pragma once
 // Lays out styled text into lines: runs of plain, bold or underlined text, broken at line feeds
-// and, with a wrap width, between words. Sizes come from the renderer's font measures, or from
-// an estimate when there is no renderer (tests).
+// and, with a wrap width, between words; a word wider than the wrap width is broken between its
+// characters. Each word is measured once, so the time grows with the length of the text, not
+// with the square of a line's. Sizes come from the renderer's font measures, or from an estimate
+// when there is no renderer (tests).
 
 #include <string>
 #include <vector>
@@ -45,5 +47,7 @@ TextLayoutResult layoutText(const std::vector<TextRun>& runs, float size, float 
                             Renderer* renderer);
 /// Number of characters (code points) of UTF-8 text.
 size_t utf8Length(const std::string& text);
+/// The first `codePoints` characters of UTF-8 text (all of it when it is shorter).
+std::string utf8Prefix(const std::string& text, size_t codePoints);
 
 }  // namespace cz

@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "karaoke/KaraokePlayerController.h"
 #include "support/TestWorld.h"
+#include "toolkit/ScrollBar.h"
 #include "toolkit/Sprite.h"
 
 namespace cz::test {
@@ -134,6 +135,7 @@ TEST_F(PlayerTest, DraggingTheBarSeeksOnReleaseAndFreezesTheEndCheckMeanwhile) {
 
 TEST_F(PlayerTest, WithoutAClipPlayOnlySaysSoAndTheBarLetsGo) {
     load("KaraokeSongs/none");
+    EXPECT_EQ(world.log.count("No hay audio en KaraokeSongs/none (.ogg o .wav): el reproductor queda sin clip."), 1);
     tap("Play");
     EXPECT_EQ(world.log.count("ERROR!!! No tenemos un clip valido!!!"), 1);
     EXPECT_FALSE(player->isPlaying());
@@ -144,6 +146,33 @@ TEST_F(PlayerTest, WithoutAClipPlayOnlySaysSoAndTheBarLetsGo) {
     tap("Stop");
     player->PausePlayer();
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(PlayerTest, HiddenWhilePlayingOrLoadingItStopsWithItsAudio) {
+    // A player inside a panel that closes: the audio stops, and shown again the player is
+    // stopped at 0, neither taking the stopped audio for a finished song nor staying blocked.
+    load("KaraokeSongs/long");
+    tap("Play");
+    world.seconds(10);
+    world.find("Player")->setActive(false);
+    EXPECT_FALSE(player->source()->isPlaying());
+    world.find("Player")->setActive(true);
+    world.seconds(0.2);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(shows("Play"));
+    EXPECT_FALSE(shows("Pause"));
+    EXPECT_FLOAT_EQ(world.find("Player/Progress")->getComponent<ScrollBar>()->value(), 0);
+    EXPECT_EQ(world.log.count("Hemos terminado de reproducir la cancion"), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"play 0"}));
+    tap("Play");
+    EXPECT_NEAR(player->audioTime(), 0, 0.2);
+
+    player->SetSong("KaraokeSongs/short");
+    world.find("Player")->setActive(false);  // the load stops with the player's sequences
+    world.find("Player")->setActive(true);
+    EXPECT_FALSE(player->isBlocked());
+    EXPECT_FALSE(shows("Play/Blocked"));
+    EXPECT_FALSE(shows("Loading"));
 }
 
 TEST_F(PlayerTest, InCDModeThePictureTurnsAtAHundredDegreesASecondEvenWhenSilent) {

@@ -13,6 +13,7 @@
 #include "core/Utils.h"
 #include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
+#include "stories/StoriesTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/TextLayout.h"
@@ -67,6 +68,7 @@ TestWorld::TestWorld() {
     registerScreenTypes();
     registerKaraokeTypes();
     registerImagesTypes();
+    registerStoriesTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });

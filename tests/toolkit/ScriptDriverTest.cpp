@@ -284,6 +284,10 @@ TEST_F(ScriptTest, ChecksHoldOrNameTheLine) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("t.txt:2: expect text Caption \"NIVEL 3\""), std::string::npos) << err;
     EXPECT_NE(err.find("the label shows \"NIVEL 2\""), std::string::npos) << err;
+    EXPECT_EQ(run("expect text-starts Caption \"NIVEL\"\nexpect text-starts Caption \"NIVEL 2\"\n"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("expect text-starts Caption \"IVEL\"\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the label starts \"NIVEL 2\""), std::string::npos);
 }
 
 TEST_F(ScriptTest, LogChecksCountFromTheLastMark) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/TestWorld.h"
+#include <cmath>
+
 #include "toolkit/Label.h"
+#include "toolkit/ScrollArea.h"
 #include "toolkit/TextLayout.h"
 
 namespace cz::test {
@@ -40,9 +43,41 @@ TEST(TextLayout, BreaksAtLineFeedsAndWrapsBetweenWords) {
 
     auto wrapped = layoutText(plainRuns("uno dos tres cuatro"), 20, 75, 1, &r);
     EXPECT_EQ(lineTexts(wrapped), (std::vector<std::string>{"uno dos", "tres", "cuatro"}));
-    // A word longer than the width gets a line of its own rather than being lost.
+    // A word longer than the width is broken between its characters rather than lost or drawn
+    // past the edge; the words after it follow on its last line when they fit.
     auto longWord = layoutText(plainRuns("a supercalifragilistico b"), 20, 60, 1, &r);
-    EXPECT_EQ(lineTexts(longWord), (std::vector<std::string>{"a", "supercalifragilistico", "b"}));
+    EXPECT_EQ(lineTexts(longWord), (std::vector<std::string>{"a", "superc", "alifra", "gilist", "ico b"}));
+    auto accented = layoutText(plainRuns("ñandúñandú"), 20, 30, 1, &r);  // broken between characters, not bytes
+    EXPECT_EQ(lineTexts(accented), (std::vector<std::string>{"ñan", "dúñ", "and", "ú"}));
+    for (const TextLine& line : longWord.lines) EXPECT_LE(line.width, 60);
+}
+
+/// Counts the characters it is asked to measure.
+struct CountingRenderer : FakeRenderer {
+    Vec2 measureText(const std::string& utf8, const TextStyle& style) override {
+        measured += utf8Length(utf8);
+        return FakeRenderer::measureText(utf8, style);
+    }
+    size_t measured = 0;
+};
+
+TEST(TextLayout, ALongTextIsMeasuredOnceOverWhateverItsShape) {
+    // 50,000 characters as varied words, as one line without breaks, and as one word: each
+    // is measured in about its own length (measuring ever longer prefixes would be millions).
+    std::string words;
+    for (int i = 0; words.size() < 50000; ++i) words += "palabra" + std::to_string(i % 997) + (i % 40 == 39 ? "\n" : " ");
+    const std::string word(50000, 'x');
+    for (const std::string& text : {words, word}) {
+        for (float wrap : {440.f, 0.f}) {
+            CountingRenderer r;
+            const TextLayoutResult l = layoutText(plainRuns(text), 22, wrap, 1.15f, &r);
+            EXPECT_LT(r.measured, 2 * text.size()) << "wrap " << wrap;
+            if (wrap > 0) {
+                for (const TextLine& line : l.lines) ASSERT_LE(line.width, wrap);
+                EXPECT_GE(l.lines.size(), text.size() / 40);
+            }
+        }
+    }
 }
 
 TEST(TextLayout, StylesContinueAcrossWrappedLines) {
@@ -76,6 +111,56 @@ TEST(LabelBounds, FollowAlignmentAnchorAndScale) {
     // Too wide for its fitWidth: drawn at half size from the same left edge; a text that fits keeps its size.
     EXPECT_EQ(world.find("Fit")->getComponent<Label>()->estimatedBounds(), (Rect{100, 294, 40, 12}));
     EXPECT_EQ(world.find("Fits")->getComponent<Label>()->estimatedBounds(), (Rect{100, 288, 20, 24}));
+}
+
+/// A label of `text` in a 400 x 200 scroll area.
+struct ScrolledLabel {
+    explicit ScrolledLabel(const std::string& text) {
+        world.addScene("S", R"({"objects": [{"name": "Area", "position": [512, 384, 0], "components": [
+          {"type": "ScrollArea", "width": 400, "height": 200, "content": "Area/Content"}],
+          "children": [{"name": "Content", "position": [0, 100, 0], "children": [{"name": "Text", "components": [
+            {"type": "Label", "size": 20, "lineSpacing": 1, "anchor": "top", "wrapWidth": 380}]}]}]}]})");
+        world.load("S");
+        label = world.find("Area/Content/Text")->getComponent<Label>();
+        area = world.find("Area")->getComponent<ScrollArea>();
+        label->setText(text);
+        world.frames(1);
+    }
+    int alive() const { return world.renderer.nextId - 1 - world.renderer.freed; }
+    TestWorld world;
+    Label* label = nullptr;
+    ScrollArea* area = nullptr;
+};
+
+TEST(LabelDrawing, OnlyTheLinesInSightAreDrawnAndHoldTextures) {
+    std::string story;
+    while (story.size() < 50000) story += "Había una vez una niña que cantaba. ";
+    story += std::string(3000, 'm');  // a word far wider than the label
+    ScrolledLabel s(story);
+    // 24 px lines in a 200 px view: about 9 lines in sight, of some 1,400.
+    const int sightLines = 10;
+    EXPECT_GT(s.label->estimatedBounds().h, 1300 * 24);
+    EXPECT_LE(s.world.renderer.draws, sightLines + 1);
+    EXPECT_LE(s.alive(), sightLines);
+    for (float position : {30000.f, 1e9f}) {  // the middle, then the very end (the broken word)
+        s.area->setScrollPosition(position);
+        s.world.frames(1);
+        EXPECT_LE(s.world.renderer.draws, sightLines + 1) << position;
+        EXPECT_LE(s.alive(), sightLines) << position;  // the lines left behind gave theirs back
+    }
+    EXPECT_GT(s.alive(), 0);  // the end is reachable and drawn
+}
+
+TEST(LabelDrawing, ATextBeyondTheCapIsCutWithALogLine) {
+    ScrolledLabel s(std::string(Label::kMaxCharacters + 5000, 'a'));
+    const std::string line = "Un texto de " + std::to_string(Label::kMaxCharacters + 5000) +
+                             " caracteres es demasiado largo para una etiqueta: se muestran los " +
+                             std::to_string(Label::kMaxCharacters) + " primeros.";
+    EXPECT_EQ(s.world.log.count(line), 1);
+    const float lines = std::ceil(float(Label::kMaxCharacters) / 38);  // 38 characters of 10 px in 380 px
+    EXPECT_NEAR(s.label->estimatedBounds().h, lines * 24, 24);
+    s.world.frames(2);
+    EXPECT_EQ(s.world.log.count(line), 1);  // laid out once, not every frame
 }
 
 }  // namespace

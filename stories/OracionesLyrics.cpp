@@ -1,0 +1,16 @@
+#include "OracionesLyrics.h"
+
+namespace cz {
+
+namespace {
+const TextCatalogue& prayers() {
+    static const TextCatalogue catalogue = TextCatalogue::read("prayers/prayers.json", "prayers");
+    return catalogue;
+}
+}  // namespace
+
+const OracionesLyrics::TextTable& OracionesLyrics::getLyricsDictionaryForCurrentLevel() { return prayers().texts; }
+
+const std::vector<std::string>& OracionesLyrics::getOracionesTitlesForCurrentLevel() { return prayers().titles; }
+
+}  // namespace cz

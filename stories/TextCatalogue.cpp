@@ -1,0 +1,40 @@
+#include "TextCatalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/ContentData.h"
+#include "engine/Log.h"
+
+namespace cz {
+
+TextCatalogue TextCatalogue::read(const std::string& file, const std::string& listName) {
+    return parse(contentText(file), file, listName);
+}
+
+TextCatalogue TextCatalogue::parse(const std::string& json, const std::string& file, const std::string& listName) {
+    using Json = nlohmann::ordered_json;
+    TextCatalogue catalogue;
+    const Json doc = Json::parse(json, nullptr, false);
+    if (!doc.is_object() || !doc.contains(listName) || !doc[listName].is_array()) {
+        Log::info("El catálogo " + file + " no tiene la lista \"" + listName + "\": queda vacío.");
+        return catalogue;
+    }
+    for (const Json& entry : doc[listName]) {
+        const bool shaped = entry.is_object() && entry.contains("key") && entry["key"].is_string() && entry.contains("title") &&
+                            entry["title"].is_string() && entry.contains("text") && entry["text"].is_string();
+        if (!shaped) {
+            Log::info("El catálogo " + file + " tiene una entrada sin \"key\", \"title\" o \"text\": se omite.");
+            continue;
+        }
+        const std::string key = entry["key"].get<std::string>();
+        if (key.empty() || catalogue.texts.contains(key)) {
+            Log::info("El catálogo " + file + " tiene una clave vacía o repetida (\"" + key + "\"): se omite.");
+            continue;
+        }
+        catalogue.texts.insert(key, entry["text"].get<std::string>());
+        catalogue.titles.push_back(entry["title"].get<std::string>());
+    }
+    return catalogue;
+}
+
+}  // namespace cz

@@ -1,0 +1,27 @@
+#pragma once
+// A catalogue of texts read from a content file compiled into the app: a list of entries with a
+// key, a title and a plain text ({"stories": [...]} or {"prayers": [...]}, content/README.md).
+// The keys keep the file's order, and the n-th title belongs to the n-th key. A malformed entry
+// is left out with a log line; a missing or broken file gives an empty catalogue. Nothing throws.
+
+#include <string>
+#include <vector>
+
+#include "core/OrderedMap.h"
+
+namespace cz {
+
+struct TextCatalogue {
+    /// Key -> text, in the file's order.
+    using TextTable = OrderedMap<std::string, std::string>;
+
+    TextTable texts;
+    std::vector<std::string> titles;  // one per key, in the same order
+
+    /// Reads the entries of the list `listName` of the content file `file` ("stories/level1.json").
+    static TextCatalogue read(const std::string& file, const std::string& listName);
+    /// The same from the JSON text of `file` (named in the log lines).
+    static TextCatalogue parse(const std::string& json, const std::string& file, const std::string& listName);
+};
+
+}  // namespace cz
