@@ -36,6 +36,11 @@ void FadeScript::update() {
 }
 
 Sequence FadeScript::goToScene(std::string sceneName) {
+    if (changing()) {
+        Log::info("Ya se está cambiando a la pantalla " + changingTo_ + "; se ignora el cambio a " + sceneName + ".");
+        co_return;
+    }
+    changingTo_ = sceneName;
     alpha = 0;
     canFade = true;
     fadeDir = 1;

@@ -19,8 +19,11 @@ public:
     void onSceneLoaded() override;
     void update() override;
 
-    /// The screen change; the caller starts it on its own component.
+    /// The screen change; the caller starts it on its own component. A change asked for while one
+    /// is under way is ignored: the first keeps its fade, so the new screen never appears under a
+    /// half-clear overlay.
     Sequence goToScene(std::string sceneName);
+    bool changing() const { return changingTo_.size() > 0; }
     /// The same change; the sound is not used.
     Sequence goToScene(std::string sceneName, AudioSource* sonido);
     void beginFade(int direction);
@@ -36,6 +39,7 @@ private:
     int fadeDir = 1;
     bool canFade = false;
     float fadeTime = 0.5f;  // seconds of a full fade
+    std::string changingTo_;  // the screen being changed to
 };
 
 }  // namespace cz

@@ -69,6 +69,23 @@ TEST_F(TransitionTest, AChangeDuringAFadeInRestartsFromClear) {
     EXPECT_EQ(world.engine->sceneName(), "Main");
 }
 
+TEST_F(TransitionTest, ASecondChangeWhileOneIsUnderWayKeepsTheFirstFade) {
+    world.load("Main");
+    world.find("Title")->addComponent<Sprite>();
+    Component* owner = world.find("Title")->components().front().get();
+    owner->startSequence(fade()->goToScene("Menu"));
+    world.frames(12);  // 0.2 s: the overlay is 0.4 opaque
+    owner->startSequence(fade()->goToScene("Loading"));  // a second tap's change
+    EXPECT_EQ(world.log.count("Ya se está cambiando a la pantalla Menu; se ignora el cambio a Loading."), 1);
+    EXPECT_NEAR(overlayAlpha(), 0.4, 0.05);  // not cleared again
+    world.frames(18);
+    EXPECT_NEAR(overlayAlpha(), 1, 0.05);  // opaque when the screen changes
+    world.frames(1);
+    EXPECT_EQ(world.engine->sceneName(), "Menu");
+    world.seconds(1);
+    EXPECT_EQ(world.engine->sceneName(), "Menu");
+}
+
 TEST_F(TransitionTest, TheBackButtonIgnoresASecondTapAndChangesScreenOnce) {
     world.load("Menu");
     world.frames(1);
