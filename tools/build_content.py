@@ -11,7 +11,8 @@
 The story illustrations and gallery pictures are made by content_pictures.py, the songs,
 narrations and prayer recordings by content_audio.py.
 
-Work is skipped for outputs newer than their sources, so a rebuild only redoes what changed.
+Work is skipped for outputs newer than their sources (recordings: whose inputs' digest is unchanged),
+so a rebuild only redoes what changed.
 """
 
 import argparse
@@ -88,7 +89,9 @@ def main() -> int:
     content = root / "content"
 
     jobs = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # The cores this process may use (a CI runner or taskset may give fewer than the machine has).
+    workers = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (os.cpu_count() or 2)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         for scene in sorted((root / "assets" / "scenes").glob("*.json")):
             jobs.append(pool.submit(copy, scene, out / "scenes" / scene.name))
         for widget in sorted((root / "assets" / "widgets").glob("*.json")):

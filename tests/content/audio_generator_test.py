@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""The recording generator on a small catalogue of its own: what it rebuilds, how it fails, where
+the sung words go, and how it prepares text for the voice.
+
+  python3 tests/content/audio_generator_test.py
+"""
+
+import concurrent.futures
+import json
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import content_audio  # noqa: E402
+import content_audio_music as music  # noqa: E402
+import content_audio_pcm as pcm  # noqa: E402
+import content_audio_voice as voice  # noqa: E402
+
+CREDITS = [["Letra", "Prueba"], ["Música", "Prueba"]]
+SONG = {"key": "Karaoke1_1", "title": "Buenos días", "credits": CREDITS,
+        "lines": [[2, "¡Buenos días, Señor!"], [5, "gracias por el sol,"], [8, "Amén."]]}
+# Its second line is too long for the 2 s before the third: it must be sung faster.
+HURRY = {"key": "Karaoke1_2", "title": "Deprisa", "credits": CREDITS,
+         "lines": [[1.5, "Tengo un ángel"], [4, "que me cuida de noche y de día"], [6, "y me quiere."]]}
+CATALOGUE = {
+    "karaoke/level1.json": {"songs": [SONG, HURRY]},
+    # A later copy of a song, with other words: the first copy is the one recorded.
+    "karaoke/level2.json": {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que no suena"]])]},
+    "karaoke/level3.json": {"songs": []},
+    "stories/level1.json": {"stories": [{"key": "Cuento1_1", "title": "La luz",
+                                         "text": "Dios dijo:\n—¡Que haya luz! —y la luz apareció—.\nFin."}]},
+    "stories/level2.json": {"stories": []},
+    "prayers/prayers.json": {"prayers": [
+        {"key": "Oracion1_1", "title": "Gracias", "text": "Gracias, Señor,\npor este día.\nAmén."},
+        {"key": "Oracion1_2", "title": "Gracias (cantada)", "text": "Gracias, Señor,\npor este día.\nAmén."}]},
+}
+OUTPUTS = ["KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_2", "Cuentos/Cuento1_1",
+           "OracionesSongs/Oracion1_1", "OracionesSongs/Oracion1_2"]
+
+
+class Fixture(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        root = Path(self.tmp.name)
+        self.content, self.out = root / "content", root / "assets"
+        for name, data in CATALOGUE.items():
+            self.write(name, data)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, name, data):
+        path = self.content / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(json.dumps(data, ensure_ascii=False, indent=2), encoding="utf-8")
+
+    def build(self):
+        """{output: made it?} of the recordings that did not fail, and the build's errors, as the
+        content build runs it."""
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            jobs = content_audio.submit(pool, self.content, self.out)
+        errors = [str(j.exception()) for j in jobs if j.exception()]
+        recordings, unusable = content_audio.catalogue(self.content)
+        # submit queues the unusable catalogues first, then the recordings longest first.
+        order = sorted(recordings, key=lambda r: -r.cost)
+        made = {f"{r.folder}/{r.key}": j.result() for r, j in zip(order, jobs[len(unusable):]) if not j.exception()}
+        return made, errors
+
+    def ogg(self, name) -> Path:
+        return self.out / f"{name}.ogg"
+
+
+class Rebuilds(Fixture):
+    def test_rebuild_redoes_only_what_changed(self):
+        made, errors = self.build()
+        self.assertEqual(errors, [])
+        self.assertEqual(sorted(made), sorted(OUTPUTS))
+        self.assertTrue(all(made.values()))
+        for name in OUTPUTS:
+            info = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate",
+                                   "-of", "csv=p=0", str(self.ogg(name))], capture_output=True, text=True)
+            self.assertEqual(info.stdout.strip(), "vorbis,44100", name)
+
+        made, _ = self.build()
+        self.assertFalse(any(made.values()), "nothing changed, nothing to make")
+
+        # Other words in the later copy of a song change nothing; in its first copy, that song only.
+        self.write("karaoke/level2.json", {"songs": [dict(SONG, lines=[[2, "Y otra más"]])]})
+        self.assertFalse(any(self.build()[0].values()))
+        self.write("karaoke/level1.json", {"songs": [dict(SONG, lines=SONG["lines"][:2]), HURRY]})
+        story = CATALOGUE["stories/level1.json"]["stories"][0]
+        self.write("stories/level1.json", {"stories": [dict(story, text="Otro cuento.\nFin.")]})
+        made, _ = self.build()
+        self.assertEqual(sorted(k for k, v in made.items() if v), ["Cuentos/Cuento1_1", "KaraokeSongs/Karaoke1_1"])
+
+    def test_an_interrupted_recording_is_never_taken_for_finished(self):
+        self.build()
+        song = self.ogg("KaraokeSongs/Karaoke1_2")
+        before = song.read_bytes()
+        self.write("karaoke/level1.json", {"songs": [SONG, dict(HURRY, lines=HURRY["lines"][:1])]})
+
+        real_make = content_audio.make
+
+        def interrupted(rec, dst):
+            dst.write_bytes(b"OggS half a file")
+            raise OSError("disk full")
+
+        content_audio.make = interrupted
+        try:
+            _, errors = self.build()
+        finally:
+            content_audio.make = real_make
+        self.assertEqual(len(errors), 1)
+        self.assertIn("KaraokeSongs/Karaoke1_2", errors[0])
+        self.assertEqual(song.read_bytes(), before, "the old recording stays until a new one is complete")
+        self.assertEqual([p.name for p in song.parent.iterdir() if "tmp" in p.name], [])
+        made, errors = self.build()
+        self.assertEqual((errors, made["KaraokeSongs/Karaoke1_2"]), ([], True), "its stamp is still the old one")
+
+    def test_a_real_recording_wins(self):
+        real = self.content / "audio" / "OracionesSongs" / "Oracion1_1.ogg"
+        real.parent.mkdir(parents=True)
+        subprocess.run(["sox", "-n", "-r", "44100", str(real), "synth", "0.5", "sine", "440"], check=True)
+        self.build()
+        self.assertEqual(self.ogg("OracionesSongs/Oracion1_1").read_bytes(), real.read_bytes())
+        real.unlink()
+        made, _ = self.build()
+        self.assertTrue(made["OracionesSongs/Oracion1_1"], "made again once the real one is gone")
+        self.assertNotEqual(self.ogg("OracionesSongs/Oracion1_1").stat().st_size, 0)
+
+
+class BadCatalogues(Fixture):
+    BAD_UTF8 = b'{"stories": [{"key": "Cuento1_1", "title": "\xff"}]}'
+    BAD_BYTE = BAD_UTF8.index(b"\xff")
+    CASES = [
+        # (file, its bytes, what the message must say besides the file)
+        ("karaoke/level2.json", b'{"songs": [', "line 1, column 12"),
+        ("stories/level1.json", BAD_UTF8, f"offset {BAD_BYTE}"),
+        ("karaoke/level1.json", json.dumps({"songs": [{"key": "Karaoke1_1", "title": "x"}]}).encode(),
+         'Karaoke1_1: "lines"'),
+        ("karaoke/level3.json", json.dumps({"songs": [dict(SONG, lines=[[5, "a"], [5, "b"]])]}).encode(),
+         "does not come after"),
+        ("karaoke/level3.json", json.dumps({"songs": [dict(SONG, lines=[["5", "a"]])]}).encode(),
+         "is not a [time, text] pair"),
+        ("prayers/prayers.json", b'{"oraciones": []}', '"prayers" list'),
+        ("stories/level2.json", None, "cannot be read"),
+    ]
+
+    def test_the_message_names_the_file(self):
+        for name, data, message in self.CASES:
+            with self.subTest(name=name, message=message):
+                path = self.content / name
+                original = path.read_bytes()
+                path.unlink() if data is None else path.write_bytes(data)
+                _, errors = content_audio.catalogue(self.content)
+                path.write_bytes(original)
+                self.assertEqual(len(errors), 1)
+                self.assertIn(str(path), str(errors[0]))
+                self.assertIn(message, str(errors[0]))
+
+    def test_the_build_fails_on_it_and_makes_the_rest(self):
+        (self.content / "karaoke/level1.json").write_bytes(b"{")
+        made, errors = self.build()
+        self.assertEqual(len(errors), 1)
+        self.assertIn("karaoke/level1.json", errors[0])
+        self.assertEqual(sorted(made), sorted(n for n in OUTPUTS if not n.startswith("Karaoke")))
+
+
+class Singing(unittest.TestCase):
+    def test_every_line_starts_on_time_and_ends_before_the_next(self):
+        for song in (SONG, HURRY):
+            score = music.compose(song["key"], [(float(t), text) for t, text in song["lines"]], "test")
+            times = [t for t, _ in song["lines"]]
+            starts = sorted(t for t, _ in score.voice)
+            for i, t in enumerate(times):
+                with self.subTest(key=song["key"], line=t):
+                    self.assertIn(t, [round(s, 6) for s in starts], "a word starts at the line's time")
+                    if i + 1 < len(times):
+                        ends = [s + pcm.duration(c) for s, c in score.voice if t <= s < times[i + 1]]
+                        self.assertLessEqual(max(ends), times[i + 1] - 0.2)
+            self.assertGreater(score.end, max(score.voice_ends) + 2.0, "the music goes on after the voice")
+
+
+class Text(unittest.TestCase):
+    def test_dialogue_dashes_are_never_read(self):
+        cases = [
+            ("—¡Que haya luz!", "¡Que haya luz!"),
+            ("—¡Qué pena! —dijo Lucía—. La lluvia", "¡Qué pena! dijo Lucía. La lluvia"),
+            ("por la mariquita —dijo Lucía, riéndose.", "por la mariquita, dijo Lucía, riéndose."),
+            ("—Hoy —dijo— quiero rezar", "Hoy, dijo, quiero rezar"),
+            ("gracias — amén", "gracias, amén"),
+        ]
+        for text, spoken in cases:
+            self.assertEqual(voice.readable(text), spoken)
+        ssml = voice.reading_ssml(["Pan & miel.", "—Sí."], 1.0, 0.3, title="Uno")
+        self.assertNotIn("—", ssml)
+        self.assertIn("&amp;", ssml)
+        self.assertEqual(ssml.count('<break time="1000ms"/>'), 2, "a pause after each paragraph")
+
+    def test_sung_words_and_sung_prayers(self):
+        self.assertEqual(voice.words("¡Ven aquí, niño! —dijo"), ["Ven", "aquí", "niño", "dijo"])
+        for title, sung in [("Padrenuestro cantado", True), ("Bendición de la mesa (cantada)", True),
+                            ("Canción de cuna", True), ("Ave María (rezamos juntos)", False), ("Gloria", False)]:
+            self.assertEqual(content_audio.is_sung(title), sung, title)
+
+
+if __name__ == "__main__":
+    unittest.main()

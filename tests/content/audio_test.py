@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Checks the recordings of a built assets folder against the catalogues they were made from.
+
+  python3 tests/content/audio_test.py --assets build/assets [--content content]
+
+Every song, story narration and prayer must be there as 44.1 kHz OGG Vorbis at the common
+loudness, without clipping. A song must last a few seconds past its last sung word, its voice must
+start at each line's time and stand clearly above the music; a narration must be as long as its
+text and pause at its paragraphs. A real recording from content/audio must have been copied as is.
+Exits 1 after naming every file and its problem.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import math
+import os
+import re
+import subprocess
+import sys
+import warnings
+from pathlib import Path
+
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore", DeprecationWarning)
+    import audioop
+
+LOUDNESS = -16.0
+LOUDNESS_TOLERANCE = {"song": 1.0, "speech": 1.5}
+PEAK_MAX = -0.1  # dBFS of the decoded samples
+# The voice is placed at each line's time; the detector finds most onsets to the 10 ms frame but
+# lags on soft first sounds (m, n, l, t).
+ONSET_EARLY, ONSET_LATE, ONSET_MEDIAN = 0.06, 0.15, 0.04
+VOICE_OVER_MUSIC = 9.0  # dB between the loud and the quiet tenth of a sung line (music alone: 5-7)
+ENV_RATE, FRAME = 8000, 0.01
+
+
+def catalogue(content: Path):
+    """{(folder, key): info} of the recordings the build must make."""
+    out = {}
+    for level in (1, 2, 3):
+        for song in json.loads((content / f"karaoke/level{level}.json").read_text("utf-8"))["songs"]:
+            out.setdefault(("KaraokeSongs", song["key"]), {"kind": "song", "lines": song["lines"]})
+    for level in (1, 2):
+        for story in json.loads((content / f"stories/level{level}.json").read_text("utf-8"))["stories"]:
+            out[("Cuentos", story["key"])] = {"kind": "story", "text": story["text"]}
+    for prayer in json.loads((content / "prayers/prayers.json").read_text("utf-8"))["prayers"]:
+        out[("OracionesSongs", prayer["key"])] = {"kind": "prayer", "text": prayer["text"], "title": prayer["title"]}
+    return out
+
+
+def run(cmd) -> subprocess.CompletedProcess:
+    return subprocess.run(cmd, capture_output=True)
+
+
+def probe(path: Path):
+    r = run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels:format=duration",
+             "-of", "json", str(path)])
+    if r.returncode != 0:
+        return None
+    info = json.loads(r.stdout)
+    streams = info.get("streams") or [{}]
+    return {"codec": streams[0].get("codec_name"), "rate": int(streams[0].get("sample_rate", 0)),
+            "channels": streams[0].get("channels"), "duration": float(info["format"].get("duration", 0))}
+
+
+def loudness_and_peak(path: Path):
+    r = run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", str(path),
+             "-af", "ebur128=peak=sample:framelog=verbose", "-f", "null", "-"])
+    text = r.stderr.decode(errors="replace")
+    i = re.findall(r"I:\s+(-?[\d.]+|-inf) LUFS", text)
+    p = re.findall(r"Peak:\s+(-?[\d.]+|-inf) dBFS", text)
+    value = lambda s: -math.inf if s == "-inf" else float(s)  # noqa: E731
+    return (value(i[-1]) if i else None), (value(p[-1]) if p else None)
+
+
+def envelope(path: Path, band: bool):
+    """Level per 10 ms in dBFS: of the voice band (1.8-3.8 kHz, where the music is quiet), or of
+    everything."""
+    chain = "highpass=f=1800,highpass=f=1800,lowpass=f=3800" if band else "anull"
+    r = run(["ffmpeg", "-v", "error", "-i", str(path), "-af", chain, "-ac", "1", "-ar", str(ENV_RATE),
+             "-f", "s16le", "-"])
+    raw, n = r.stdout, int(ENV_RATE * FRAME) * 2
+    return [20 * math.log10(max(1, audioop.rms(raw[i:i + n], 2)) / 32768) for i in range(0, len(raw) - n + 1, n)]
+
+
+def _median(xs):
+    xs = sorted(xs)
+    return xs[len(xs) // 2] if xs else -120.0
+
+
+def _some(items, shown=6):
+    return ", ".join(items[:shown]) + (f" and {len(items) - shown} more" if len(items) > shown else "")
+
+
+def check_song(lines, duration, path, problems):
+    instrumental = len(lines) == 1 and lines[0][1].strip().upper() == "SIN KARAOKE"
+    if instrumental:
+        if not 100 <= duration <= 140:
+            problems.append(f"lasts {duration:.1f} s; the instrumental should last about two minutes")
+        return
+    band = envelope(path, band=True)
+    full = envelope(path, band=False)
+    off, silent, jumps, spreads, errors = [], [], [], [], []
+    for (t, _), (t_next, _) in zip(lines, lines[1:] + [(lines[-1][0] + 3.0, "")]):
+        # While a line is sung, the music alone sounds only between the words: the loud frames
+        # (the voice) must stand well above the quiet ones.
+        sung = sorted(full[int(t / FRAME): int(min(t_next - 0.25, t + 2.0) / FRAME)])
+        if len(sung) > 20:
+            spreads.append(sung[int(len(sung) * 0.9)] - sung[int(len(sung) * 0.1)])
+        i0 = int(round(t / FRAME))
+        floor = _median(band[max(0, i0 - 22): max(1, i0 - 4)])  # the music just before the line
+        peak = max(band[i0: min(i0 + 60, int((t_next - 0.2) / FRAME))], default=-120.0)  # its first words
+        jumps.append(peak - floor)
+        if peak - floor < 12:
+            silent.append(f"{t:g}")
+            continue
+        # The voice starts where the band first comes near the word's level: the music's own
+        # attacks there stay far below it.
+        level = max(floor + 10, peak - 20)
+        onset = next((i for i in range(max(0, i0 - 20), min(len(band), i0 + 40)) if band[i] >= level), i0)
+        errors.append(onset * FRAME - t)
+        if not -ONSET_EARLY <= errors[-1] <= ONSET_LATE:
+            off.append(f"{t:g} s ({errors[-1]:+.2f} s)")
+    if _median(jumps) < 20:
+        problems.append(f"no voice over the music: a line start raises the voice band by {_median(jumps):.1f} dB "
+                        "(median; 20 dB at least expected)")
+        return
+    if silent:
+        problems.append(f"no voice starts at the lines at {_some(silent)} s")
+    if off:
+        problems.append(f"the voice does not start at the line's time at {_some(off)}")
+    if errors and abs(_median(errors)) > ONSET_MEDIAN:
+        problems.append(f"the voice starts {_median(errors):+.2f} s from the lines' times (median; at most "
+                        f"{ONSET_MEDIAN:g} s expected)")
+    if spreads and _median(spreads) < VOICE_OVER_MUSIC:
+        problems.append(f"the voice is not clearly above the music: while a line is sung, the level spans "
+                        f"{_median(spreads):.1f} dB (median; {VOICE_OVER_MUSIC:g} dB at least expected)")
+    if duration <= lines[-1][0]:
+        problems.append(f"ends at {duration:.1f} s, before its last line at {lines[-1][0]:g} s")
+        return
+    # The end of the last sung word: the band's last run of 30 ms near the voice's level.
+    i_last = int(round(lines[-1][0] / FRAME))
+    level = max(band[i_last:], default=-120.0) - 20
+    loud = [i for i in range(i_last, len(band) - 2) if min(band[i:i + 3]) >= level]
+    end_voice = (loud[-1] + 3) * FRAME if loud else lines[-1][0]
+    if not 1.5 <= duration - end_voice <= 8.0:
+        problems.append(f"lasts {duration - end_voice:.1f} s past its last sung word at {end_voice:.1f} s "
+                        "(1.5 to 8 s expected)")
+
+
+def pauses(path: Path, shortest: float) -> int:
+    """How many times the voice stops for `shortest` seconds or more."""
+    band = envelope(path, band=True)
+    quiet = sorted(band)[int(len(band) * 0.9)] - 35 if band else 0
+    count, run = 0, 0
+    for level in band + [0.0]:
+        if level < quiet:
+            run += 1
+            continue
+        count += run * FRAME >= shortest
+        run = 0
+    return count
+
+
+def check_speech(info, duration, path, problems):
+    text = info["text"]
+    sung = info["kind"] == "prayer" and re.search(r"\b(cantad[oa]s?|cantamos|canci[oó]n(es)?)\b",
+                                                  info["title"].lower())
+    low = 2.5 if sung else 4.5 if info["kind"] == "prayer" else 8
+    rate = len(text) / duration
+    if not low <= rate <= 22:
+        problems.append(f"lasts {duration:.1f} s for {len(text)} characters ({rate:.1f} a second; {low:g} to 22 expected)")
+    if sung:  # the music goes on between its lines
+        return
+    # A story pauses after each paragraph, a prayer after each line.
+    shortest = 0.8 if info["kind"] == "story" else 0.5
+    found, breaks = pauses(path, shortest), text.count("\n")
+    if found < 0.8 * breaks:
+        problems.append(f"pauses {found} times for {breaks} line breaks (for {shortest:g} s at least)")
+
+
+def check(folder, key, info, assets: Path, content: Path):
+    path = assets / folder / f"{key}.ogg"
+    if not path.exists():
+        return ["missing"]
+    real = content / "audio" / folder / f"{key}.ogg"
+    if real.exists():
+        return [] if real.read_bytes() == path.read_bytes() else ["differs from the real recording " + str(real)]
+    problems = []
+    p = probe(path)
+    if p is None:
+        return ["not a readable audio file"]
+    if p["codec"] != "vorbis" or p["rate"] != 44100 or p["channels"] not in (1, 2):
+        problems.append(f"is {p['codec']} at {p['rate']} Hz with {p['channels']} channels; "
+                        "OGG Vorbis at 44100 Hz, mono or stereo expected")
+    lufs, peak = loudness_and_peak(path)
+    tolerance = LOUDNESS_TOLERANCE["song" if info["kind"] == "song" else "speech"]
+    if lufs is None or abs(lufs - LOUDNESS) > tolerance:
+        problems.append(f"loudness {lufs} LUFS; {LOUDNESS:g} +- {tolerance:g} expected")
+    if peak is None or peak > PEAK_MAX:
+        problems.append(f"peaks at {peak} dBFS: clipped (at most {PEAK_MAX} expected)")
+    if info["kind"] == "song":
+        check_song(info["lines"], p["duration"], path, problems)
+    else:
+        check_speech(info, p["duration"], path, problems)
+    return problems
+
+
+def main() -> int:
+    here = Path(__file__).resolve()
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--assets", required=True, type=Path, help="a built assets folder")
+    parser.add_argument("--content", type=Path, default=here.parents[2] / "content", help="the content folder")
+    args = parser.parse_args()
+    try:
+        expected = catalogue(args.content)
+    except (OSError, ValueError, KeyError) as e:
+        print(f"audio_test: cannot read the catalogues in {args.content}: {e}", file=sys.stderr)
+        return 1
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        results = {k: pool.submit(check, *k, info, args.assets, args.content) for k, info in expected.items()}
+    failed = 0
+    for (folder, key), job in sorted(results.items()):
+        for problem in job.result():
+            print(f"{args.assets / folder / (key + '.ogg')}: {problem}", file=sys.stderr)
+            failed += 1
+    print(f"audio_test: {len(expected)} recordings checked, {failed} problems")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
