@@ -74,7 +74,10 @@ ClipId Assets::clip(const std::string& path) {
     if (it != clips_.end()) return it->second;
     ClipId id = 0;
     if (audio_) {
-        if (auto bytes = read(path, {".ogg", ".wav"})) id = audio_->loadClip(*bytes);
+        if (auto bytes = read(path, {".ogg", ".wav"})) {
+            id = audio_->loadClip(*bytes);
+            if (!id) Log::info("El sonido \"" + path + "\" no se puede leer (" + path + ".ogg o .wav); se deja sin sonido.");
+        }
     }
     clips_[path] = id;
     return id;

@@ -124,6 +124,14 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     d.imageStarted = true;
     if (TTF_Init() != 0) return std::string("No se pudo iniciar SDL_ttf: ") + TTF_GetError();
     d.textStarted = true;
+    // A font file that is there but is no font stops start-up like a missing one.
+    for (auto [font, name] : {std::pair{&regular, kRegularFont}, std::pair{&bold, kBoldFont}}) {
+        TTF_Font* probe = TTF_OpenFontRW(SDL_RWFromConstMem((*font)->data(), int((*font)->size())), 1, 24);
+        if (!probe)
+            return std::string("La fuente ") + name + " no se puede leer (" + TTF_GetError() +
+                   "): copia ahí el archivo bueno (paquete fonts-sil-andika).";
+        TTF_CloseFont(probe);
+    }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Headless screenshots must have exactly the requested size.

@@ -70,6 +70,7 @@ TEST_F(ButtonTest, ABrokenClickSoundLeavesTheButtonSilent) {
     ui->effectScale(back, true);
     EXPECT_EQ(world.audio.playCount(), 0);
     EXPECT_TRUE(ui->getBlocked());  // the pulse still runs
+    EXPECT_EQ(world.log.count("El sonido \"Audios/pop\" no se puede leer (Audios/pop.ogg o .wav); se deja sin sonido."), 1);
 }
 
 TEST_F(ButtonTest, SpriteFeedbackChangesOnlyWhatIsSet) {

@@ -48,5 +48,10 @@ rm "$work/assets/scenes/Karoke.json"
 cp "$assets/scenes/Menu.json" "$work/assets/scenes/Menu.json"
 check "missing screen" "scenes/Karoke.json" "missing"
 
+cp "$assets/scenes/Karoke.json" "$work/assets/scenes/Karoke.json"
+printf 'no font at all' > "$work/assets/Fonts/Andika-Regular.ttf"
+check "broken font" "La fuente Fonts/Andika-Regular.ttf no se puede leer"
+cp "$assets/Fonts/Andika-Regular.ttf" "$work/assets/Fonts/Andika-Regular.ttf"
+
 [ $status -eq 0 ] && echo "broken screen files stop start-up with their place"
 exit $status
