@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -80,8 +82,9 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             char* end = nullptr;
             const double dt = std::strtod(v.c_str(), &end);
-            if (!end || *end || dt <= 0 || dt > 1) {
-                error = "--fixed-dt needs seconds between 0 and 1, not " + v;
+            // NaN fails both comparisons; a frame shorter than a millisecond would never let time pass.
+            if (!end || *end || !(dt >= 0.001 && dt <= 1)) {
+                error = "--fixed-dt needs seconds between 0.001 and 1, not " + v;
                 return false;
             }
             o.fixedDt = dt;
@@ -99,7 +102,9 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(s.caFile)) return false;
         } else if (a == "--window") {
             if (!value(v)) return false;
-            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+            int used = 0;
+            const bool whole = std::sscanf(v.c_str(), "%dx%d%n", &o.width, &o.height, &used) == 2 && size_t(used) == v.size();
+            if (!whole || o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
                 error = "--window needs WIDTHxHEIGHT, such as 1024x768, not " + v;
                 return false;
             }
@@ -130,7 +135,12 @@ std::string defaultAssets() {
     return base + "assets";
 }
 
+volatile std::sig_atomic_t stopSignal = 0;
+void onStopSignal(int signal) { stopSignal = signal; }
+
 bool readFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
@@ -145,7 +155,7 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!parse(argc, argv, o, error)) {
-        std::fprintf(stderr, "cantaluz: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "cantaluz: %s (cantaluz --help lists the options)\n", error.c_str());
         return 2;
     }
     std::string script;
@@ -168,7 +178,19 @@ int main(int argc, char** argv) {
     cz::registerImagesTypes();
     cz::registerStoriesTypes();
 
-    cz::FolderAssetSource assets(o.assetsDir.empty() ? defaultAssets() : o.assetsDir);
+    const std::string assetsDir = o.assetsDir.empty() ? defaultAssets() : o.assetsDir;
+    std::error_code ec;
+    if (!std::filesystem::exists(assetsDir + "/scenes/Loading.json", ec)) {
+        std::fprintf(stderr, "cantaluz: %s holds no packaged assets (scenes/Loading.json is missing); --assets names the folder\n",
+                     assetsDir.c_str());
+        return 2;
+    }
+    cz::FolderAssetSource assets(assetsDir);
+    // SIGTERM and SIGINT end a run cleanly, windowed or headless (SDL's own handlers would only
+    // queue a quit event that a headless run never reads).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
     cz::SdlPlatform platform;
     cz::WindowOptions window;
     window.width = o.width;
@@ -217,13 +239,14 @@ int main(int argc, char** argv) {
             host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
             host.browser = &browser;
             host.log = &recorder;
+            host.stopRequested = [] { return stopSignal != 0; };
             host.sounds = &sounds;
             engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture
             cz::ScriptDriver driver(engine, host);
             status = driver.run(script, o.script);
         } else {
             platform.frameSeconds();
-            while (platform.pollEvents(engine)) {
+            while (!stopSignal && platform.pollEvents(engine)) {
                 const double dt = o.fixedDt.value_or(platform.frameSeconds());
                 if (platform.suspended()) {
                     SDL_Delay(50);

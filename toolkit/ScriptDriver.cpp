@@ -69,11 +69,15 @@ bool parseFloat(const std::string& s, float& out) {
 }
 
 /// Durations stay in double: 0.3 as a float is a little more than 0.3, one frame too many.
+/// Times and counts a script may ask for: a day of game time, ten million frames.
+constexpr double kLongestSeconds = 86400;
+constexpr double kMostFrames = 1e7;
+
 bool parseSeconds(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out) && out >= 0 && out <= kLongestSeconds;
     } catch (const std::exception&) {
         return false;
     }
@@ -139,20 +143,31 @@ std::string ScriptDriver::dumpTree() const {
     return out.str();
 }
 
+std::string ScriptDriver::malformed(const std::string& what) {
+    malformed_ = true;
+    return what;
+}
+
 int ScriptDriver::framesFor(double seconds) const {
     if (seconds <= 0) return 0;
+    if (seconds / host_.frameSeconds > kMostFrames) return int(kMostFrames);
     // The tolerance absorbs the decimal representation: 0.3 / 0.01 is 29.999999999999996.
     return int(std::ceil(seconds / host_.frameSeconds - 1e-6));
 }
 
 void ScriptDriver::advance(int frames) {
-    for (int i = 0; i < frames; ++i) engine_.frame(host_.frameSeconds);
+    for (int i = 0; i < frames && !stopped(); ++i) engine_.frame(host_.frameSeconds);
+}
+
+bool ScriptDriver::stopped() {
+    if (!stopped_ && host_.stopRequested && host_.stopRequested()) stopped_ = true;
+    return stopped_;
 }
 
 void ScriptDriver::advanceOnWallClock(int frames) {
     using WallClock = std::chrono::steady_clock;
     const WallClock::time_point start = WallClock::now();
-    for (int i = 1; i <= frames; ++i) {
+    for (int i = 1; i <= frames && !stopped(); ++i) {
         engine_.frame(host_.frameSeconds);
         std::this_thread::sleep_until(start + std::chrono::duration_cast<WallClock::duration>(
                                                   std::chrono::duration<double>(i * host_.frameSeconds)));
@@ -179,19 +194,20 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     auto need = [&](size_t n) { return w.size() >= n; };
     if (cmd == "wait" && w.size() == 2) {
         double s;
-        if (!parseSeconds(w[1], s)) return "wait needs seconds";
+        if (!parseSeconds(w[1], s)) return malformed("wait needs seconds from 0 to 86400");
         advance(framesFor(s));
         return "";
     }
     if (cmd == "sleep" && w.size() == 2) {
         double s;
-        if (!parseSeconds(w[1], s)) return "sleep needs seconds";
+        if (!parseSeconds(w[1], s)) return malformed("sleep needs seconds from 0 to 86400");
         advanceOnWallClock(framesFor(s));
         return "";
     }
     if (cmd == "frames" && w.size() == 2) {
-        float n;
-        if (!parseFloat(w[1], n) || n < 0) return "frames needs a count";
+        double n;
+        if (!parseSeconds(w[1], n) || n > kMostFrames || n != std::floor(n))
+            return malformed("frames needs a whole count from 0 to 10000000");
         advance(int(n));
         return "";
     }
@@ -210,13 +226,13 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
             advance(1);
             return "";
         }
-        return "key needs Left, Right, Up, Down, Escape, Back, Enter or F11";
+        return malformed("key needs Left, Right, Up, Down, Escape, Back, Enter or F11");
     }
     if (cmd == "wheel" && w.size() == 3) {
         GameObject* o = select(w[1]);
         if (!o) return "no object matches " + w[1];
         float steps;
-        if (!parseFloat(w[2], steps)) return "wheel needs STEPS";
+        if (!parseFloat(w[2], steps)) return malformed("wheel needs STEPS");
         const Vec3 p = o->worldPosition();
         engine_.queueWheel({p.x, p.y}, steps);
         advance(1);
@@ -228,7 +244,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         float dx, dy;
         double secs = 0.2;
         if (!parseFloat(w[2], dx) || !parseFloat(w[3], dy) || (w.size() == 5 && !parseSeconds(w[4], secs)))
-            return "drag needs DX DY [SECONDS]";
+            return malformed("drag needs DX DY [SECONDS] (seconds from 0 to 86400)");
         const Vec3 p = o->worldPosition();
         engine_.queuePointer(PointerPhase::Down, {p.x, p.y});
         advance(1);
@@ -270,7 +286,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         ++checks_;
         return expect(w);
     }
-    return "unknown command or wrong number of words";
+    return malformed("unknown command or wrong number of words");
 }
 
 std::string ScriptDriver::expect(const std::vector<std::string>& w) {
@@ -364,7 +380,7 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         if (!c) return "the object has no sprite or label";
         return compare({c->a}, 0.01f, "the alpha");
     }
-    return "unknown check or wrong number of words";
+    return malformed("unknown check or wrong number of words");
 }
 
 std::string ScriptDriver::expectPlayedSound(const std::vector<std::string>& w) const {
@@ -387,19 +403,27 @@ int ScriptDriver::run(const std::string& script, const std::string& fileName) {
     std::istringstream in(script);
     std::string line;
     int number = 0;
-    while (!quit_ && std::getline(in, line)) {
+    while (!quit_ && !stopped() && std::getline(in, line)) {
         ++number;
         const auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
         const std::vector<std::string> words = splitScriptLine(line, true);
         if (words.empty()) continue;
         const std::string problem = runLine(words);
+        if (!problem.empty() && malformed_) {  // the script itself is wrong: say so in one line
+            std::fprintf(stderr, "%s:%d: %s\n", fileName.c_str(), number, problem.c_str());
+            return 2;
+        }
         if (!problem.empty()) {
             std::fprintf(stderr, "%s:%d: %s\n  failed: %s\n  screen %s at %.3f s:\n%s", fileName.c_str(), number,
                          line.c_str(), problem.c_str(), engine_.sceneName().c_str(), engine_.clock().time(),
                          dumpTree().c_str());
             return 1;
         }
+    }
+    if (stopped_) {
+        std::fprintf(stderr, "%s: stopped by a signal after %d checks\n", fileName.c_str(), checks_);
+        return 1;
     }
     std::fprintf(stdout, "%s: every check held (%d checks)\n", fileName.c_str(), checks_);
     return 0;

@@ -45,6 +45,8 @@ struct ScriptHost {
     BrowserRecorder* browser = nullptr;
     RecordingLogSink* log = nullptr;
     AudioRecorder* sounds = nullptr;
+    /// Asked between frames: true ends the run (SIGTERM, SIGINT).
+    std::function<bool()> stopRequested;
 };
 
 class ScriptDriver {
@@ -52,7 +54,9 @@ public:
     ScriptDriver(Engine& engine, ScriptHost host) : engine_(engine), host_(std::move(host)) {}
 
     /// Runs a script. Returns 0 when every check held; 1 after printing the failing line
-    /// (number, text, what was found instead) to standard error.
+    /// (number, text, what was found instead) to standard error, or when stopped by a signal;
+    /// 2 after one line naming a line that is not a command of the language (or a value out of
+    /// range: at most a day of seconds, ten million frames).
     int run(const std::string& script, const std::string& fileName);
     /// Resolves a selector in the loaded screen, or null.
     GameObject* select(const std::string& selector) const;
@@ -77,6 +81,10 @@ private:
     size_t urlMark_ = 0;
     size_t soundMark_ = 0;
     int checks_ = 0;
+    bool malformed_ = false;  // the failing line is not a valid command
+    bool stopped_ = false;
+    std::string malformed(const std::string& what);
+    bool stopped();
     bool quit_ = false;
 };
 
