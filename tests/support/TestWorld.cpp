@@ -15,6 +15,7 @@
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/TextLayout.h"
+#include "videos/VideosTypes.h"
 
 namespace cz::test {
 
@@ -65,6 +66,7 @@ TestWorld::TestWorld() {
     registerCoreTypes();
     registerScreenTypes();
     registerKaraokeTypes();
+    registerVideosTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
