@@ -22,6 +22,7 @@
 #include "karaoke/KaraokeTypes.h"
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
+#include "videos/VideosTypes.h"
 
 int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     cz::registerCoreTypes();
     cz::registerScreenTypes();
     cz::registerKaraokeTypes();
+    cz::registerVideosTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         }
         cz::VirtualAudio audio;
         auto* renderer = static_cast<cz::SdlRenderer*>(platform.renderer());
-        for (const std::string screen : {"Main", "Menu", "Karoke"}) {
+        for (const std::string screen : {"Main", "Menu", "Karoke", "Videos"}) {
             cz::Engine engine({&assets, renderer, &audio, nullptr, nullptr});
             engine.sceneNames = cz::Utils::sceneNames();
             if (std::string e = engine.loadFirstScene(screen); !e.empty()) {
