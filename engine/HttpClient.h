@@ -18,6 +18,9 @@ struct HttpGetOptions {
     /// Receives the body as it arrives, from the transfer's own thread; the caller keeps it alive
     /// and leaves it alone until done() (or the transfer's end). Null: the body is discarded.
     FileWriter* sink = nullptr;
+    /// Once the whole body arrived, flush the sink to disk (FileWriter::finish) on the transfer's
+    /// own thread, so that the frame never waits for the disk; a failure is the transfer's error.
+    bool finishSink = false;
 };
 
 /// One GET. Destroying it aborts it; no byte reaches the sink afterwards.

@@ -20,6 +20,7 @@ constexpr long kBufferBytes = 512 * 1024;
 struct TransferState {
     std::string url;
     FileWriter* sink = nullptr;
+    bool finishSink = false;
     CURL* easy = nullptr;
     std::atomic<uint64_t> received{0};
     std::atomic<uint64_t> announced{0};
@@ -103,6 +104,7 @@ struct CurlHttpClient::Worker {
         else if (length >= 0 && s->received < uint64_t(length))
             error = "body cut after " + std::to_string(s->received.load()) + " of " + std::to_string(length) + " bytes";
         else if (status < 200 || status >= 300) error = "HTTP status " + std::to_string(status);
+        if (error.empty() && s->finishSink && s->sink && !s->sink->finish()) error = "the body could not be flushed to disk";
         curl_multi_remove_handle(multi, s->easy);
         curl_easy_cleanup(s->easy);
         s->easy = nullptr;
@@ -230,6 +232,7 @@ std::unique_ptr<HttpTransfer> CurlHttpClient::get(const std::string& url, HttpGe
     auto state = std::make_shared<TransferState>();
     state->url = url;
     state->sink = options.sink;
+    state->finishSink = options.finishSink;
     {
         std::lock_guard lock(worker_->mutex);
         worker_->incoming.push_back(state);

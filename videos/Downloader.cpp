@@ -43,7 +43,7 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
     PartFile part(files, path + kPartSuffix);
     std::unique_ptr<FileWriter> writer = files ? files->openForWriting(part.path) : nullptr;
     std::unique_ptr<HttpTransfer> transfer;  // after the writer: it stops writing before the writer goes
-    if (writer && engine->http()) transfer = engine->http()->get(url, {.sink = writer.get()});
+    if (writer && engine->http()) transfer = engine->http()->get(url, {.sink = writer.get(), .finishSink = true});
     else if (!writer) Log::info("No se puede escribir en la carpeta de datos: " + part.path);
 
     float kTimeOut = maxTimeDownlading;
@@ -70,7 +70,8 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
             error = !cause.empty();
             transfer.reset();
             if (!error) {
-                const bool stored = writer->finish() && files->rename(part.path, path);
+                // The transfer flushed the part file to disk on its own thread.
+                const bool stored = files->rename(part.path, path);
                 if (stored) part.kept = true;
                 else error = true;
             }

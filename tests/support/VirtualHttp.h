@@ -16,6 +16,7 @@ public:
     struct State {
         std::string url;
         FileWriter* sink = nullptr;
+        bool finishSink = false;
         float progress = 0;
         uint64_t bytes = 0;
         bool done = false;
@@ -32,6 +33,7 @@ public:
         auto s = std::make_shared<State>();
         s->url = url;
         s->sink = options.sink;
+        s->finishSink = options.finishSink;
         if (url == connectivityUrl) {
             s->done = true;
             if (!online) s->error = "offline";
@@ -53,6 +55,7 @@ public:
     static void finish(State& s, const std::string& error = "") {
         if (error.empty()) s.progress = 1;
         s.error = error;
+        if (error.empty() && s.finishSink && s.sink && !s.sink->finish()) s.error = "the body could not be flushed to disk";
         s.done = true;
     }
 
