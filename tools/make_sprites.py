@@ -1019,6 +1019,13 @@ def icono_papelera():
                'stroke-linejoin="round"/><path d="M9,12 L11,27 H21 L23,12Z" fill="#FFFFFF"/>', shadow=False)
 
 
+def icono_guardado():
+    """A stored video: a green disc with a white tick."""
+    return svg(32, 32, f'<circle cx="16" cy="16" r="14" fill="{hx(LEAF)}" stroke="{hx(LEAF_D)}" stroke-width="2"/>'
+               '<path d="M9,16.5 L14,21 L23,11" fill="none" stroke="#FFFFFF" stroke-width="3.5" stroke-linecap="round" '
+               'stroke-linejoin="round"/>', shadow=False)
+
+
 def disco_progreso():
     """The dark disc behind a download's percentage, with a light ring."""
     return svg(96, 96, '<circle cx="48" cy="48" r="44" fill="#2B2140" fill-opacity="0.62"/>'
@@ -1374,6 +1381,7 @@ def main():
     write('icono_descargar', icono_descargar())
     write('icono_papelera', icono_papelera())
     write('disco_progreso', disco_progreso())
+    write('icono_guardado', icono_guardado())
     write('marco_portada', marco_portada())
     for name, art in covers().items():
         write(name, art)
