@@ -24,12 +24,12 @@ struct Records {
 };
 
 // Frames of `dt` until `done` holds, pacing the wall clock a little so the transfer thread runs.
-bool runUntil(TestWorld& world, const std::function<bool()>& done, double dt = TestWorld::kDt, double wallSeconds = 20) {
+bool runUntil(TestWorld& world, const std::function<bool()>& done, double dt = TestWorld::kDt, double wallSeconds = 20, int pauseMs = 2) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         world.frames(1, dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
     return true;
 }
@@ -136,8 +136,9 @@ TEST_F(DownloaderTest, AStallOfMoreThanSixtySecondsOfFrameTimeIsALostConnection)
 TEST_F(DownloaderTest, ASlowTransferThatKeepsRisingNeverTimesOut) {
     std::vector<float> progress;
     download(server.url("/slow/40"), "video1_5.mp4", &progress);
-    // Two seconds of frame time per frame: well past 60 s before the body is whole.
-    ASSERT_TRUE(runUntil(world, [&] { return !records.got.empty(); }, 2.0));
+    // A second of frame time per frame, 5 ms apart: a chunk every 30 ms of wall time is a rise
+    // every few frames, and the whole body takes well over 60 s of frame time.
+    ASSERT_TRUE(runUntil(world, [&] { return !records.got.empty(); }, 1.0, 20, 5));
     EXPECT_FALSE(records.got[0].error);
     EXPECT_GT(world.engine->clock().time(), 60.0);
     EXPECT_EQ(world.read("video1_5.mp4").size(), 40u * 4096u);
