@@ -1137,7 +1137,7 @@ def cv_sower():
 
 
 def cv_hands():
-    return place(praying_hands(), 20, -40, 1.0) + rays(100, 62, 38, 52, 200, 340, 7, GOLD, 3, 0.8)
+    return rays(100, 66, 40, 56, 200, 340, 7, GOLD, 3, 0.8) + place(praying_hands(), -36, -120, 1.7)
 
 
 def cv_friends(n=5):
@@ -1330,7 +1330,7 @@ def covers():
         '09_la_familia': cover(DAWN, cv_family(), 1), '10_el_bautismo': cover(DAY, cv_water(), 1),
         '11_bienaventuranzas': cover(GOLDEN, cv_sun_heart(), 1), '12_el_sembrador': cover(MEADOW, cv_sower(), 1),
         '1_13': cover(DUSK, cv_hands(), 1), '1_14': cover(DAY, cv_friends(6), 1), '1_15': cover(GOLDEN, cv_saints(), 1),
-        '2_1': cover(MEADOW, cv_nature(), 2), '2_4': cover(DAWN, cv_moses(), 2), '2_5': cover(NIGHT, cv_manger(), 2, stars=True),
+        '2_1': cover(MEADOW, cv_nature(), 2), '2_4': cover(DAWN, cv_moses(), 2), '2_5': cover(DUSK, cv_fig(54, 104, (92, 140, 220), 1.0) + cv_fig(146, 104, (176, 118, 66), 1.1) + cv_manger(), 2),
         '2_6': cover(NIGHT, cv_gifts(), 2, stars=True), '2_7': cover(GOLDEN, cv_temple(), 2), '2_8': cover(ROSE, cv_blessing(), 2),
         '2_9': cover(MEADOW, cv_sheep(), 2), '2_10': cover(DAY, cv_helping(), 2), '2_11': cover(DAWN, cv_palms(), 2),
         '2_12': cover(DUSK, cv_supper(), 2), '2_13': cover(DAWN, cv_tomb(), 2), '2_14': cover(DAY, cv_church_family(), 2),
