@@ -20,7 +20,9 @@
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
+#include "platform/MpvMoviePlayer.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlBrowser.h"
 #include "platform/SdlPlatform.h"
@@ -31,6 +33,8 @@
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/ScriptDriver.h"
+#include "videos/Downloader.h"
+#include "videos/VideosTypes.h"
 
 namespace {
 
@@ -149,6 +153,26 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// While a movie covers the window the app neither draws nor sounds; Escape, Back and closing
+// the window end the movie (closing the window also ends the app).
+void playMovie(cz::MpvMoviePlayer& mpv, cz::AudioDevice& audio, cz::SdlPlatform& platform) {
+    audio.setSuspended(true);
+    while (mpv.playing()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                mpv.stop();
+                platform.requestQuit();
+            } else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                mpv.stop();
+            }
+        }
+        mpv.poll();
+        SDL_Delay(15);
+    }
+    audio.setSuspended(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +201,7 @@ int main(int argc, char** argv) {
     cz::registerKaraokeTypes();
     cz::registerImagesTypes();
     cz::registerStoriesTypes();
+    cz::registerVideosTypes();
 
     const std::string assetsDir = o.assetsDir.empty() ? defaultAssets() : o.assetsDir;
     std::error_code ec;
@@ -209,11 +234,17 @@ int main(int argc, char** argv) {
     cz::SdlBrowser systemBrowser;
     cz::BrowserRecorder browser(o.headless && !o.realBrowser ? nullptr : &systemBrowser);
     cz::DiskFileStore files(o.dataDir.empty() ? cz::defaultDataFolder() : o.dataDir);
+    cz::Downloader::removeUnfinishedDownloads(files);  // what a killed app was downloading
+    cz::CurlHttpClient http(cz::Settings::current().caFile);
+    // Headless runs record the addresses; a window plays them with libmpv inside it.
+    std::unique_ptr<cz::MpvMoviePlayer> mpv;
+    if (!o.headless) mpv = std::make_unique<cz::MpvMoviePlayer>(cz::Settings::current().caFile, platform.nativeWindowId());
+    cz::MovieRecorder movies(mpv.get());
 
     int status = 0;
     {
         cz::AudioRecorder sounds(*audio);  // scripts check the clips started
-        cz::Engine engine({&assets, platform.renderer(), &sounds, &browser, &files});
+        cz::Engine engine({&assets, platform.renderer(), &sounds, &browser, &files, &http, &movies});
         sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         engine.sceneNames = cz::Utils::sceneNames();
         // Escape on a desktop and a phone's Back key leave the app when no screen takes them.
@@ -241,12 +272,18 @@ int main(int argc, char** argv) {
             host.log = &recorder;
             host.stopRequested = [] { return stopSignal != 0; };
             host.sounds = &sounds;
+            host.movies = &movies;
             engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture
             cz::ScriptDriver driver(engine, host);
             status = driver.run(script, o.script);
         } else {
             platform.frameSeconds();
             while (!stopSignal && platform.pollEvents(engine)) {
+                if (mpv && mpv->playing()) {
+                    playMovie(*mpv, *audio, platform);
+                    platform.frameSeconds();  // the time the movie took is not a frame
+                    continue;
+                }
                 const double dt = o.fixedDt.value_or(platform.frameSeconds());
                 if (platform.suspended()) {
                     SDL_Delay(50);

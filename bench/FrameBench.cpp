@@ -27,6 +27,7 @@
 #include "stories/OracionesSceneController.h"
 #include "stories/StoriesTypes.h"
 #include "toolkit/Toolkit.h"
+#include "videos/VideosTypes.h"
 
 int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     cz::registerKaraokeTypes();
     cz::registerImagesTypes();
     cz::registerStoriesTypes();
+    cz::registerVideosTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
         // "Cuentos grid": level 3's tiles. "Cuentos": its longest story open, at rest and while it scrolls; then a story of
         // 50,000 characters while it scrolls. "Oraciones": a prayer's panel open.
         for (const std::string screen : {"Main", "Menu", "Karoke", "Cuentos grid", "Cuentos", "Cuentos scrolling", "Cuentos 50000 scrolling",
-                                         "Oraciones panel", "Imagenes", "Imagenes browsing"}) {
+                                         "Oraciones panel", "Imagenes", "Imagenes browsing", "Videos"}) {
             const std::string scene = screen.substr(0, screen.find(' '));
             cz::GameState::Instance().setCurrentLevelSelected(scene == "Cuentos" ? 3 : 1);
             cz::Engine engine({&assets, renderer, &audio, nullptr, nullptr});

@@ -2,7 +2,9 @@
 // The devices the engine drives. The platform layer implements them on SDL2, SDL_mixer,
 // SDL_image, SDL_ttf and the system browser; tests and headless runs use virtual ones.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +102,16 @@ public:
     virtual std::optional<Bytes> read(const std::string& relativePath) = 0;
 };
 
+/// A file being written piece by piece (a download arriving). Used by one thread at a time.
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+    /// Appends bytes; false when they could not be written (disk full, read-only folder).
+    virtual bool write(const uint8_t* data, size_t size) = 0;
+    /// Flushes the file to disk and closes it; false when that failed. Nothing is written after.
+    virtual bool finish() = 0;
+};
+
 /// The app's persistent data folder.
 class FileStore {
 public:
@@ -113,6 +125,14 @@ public:
     virtual bool remove(const std::string& path) = 0;
     /// Writes a whole buffer to a file, replacing it only once the buffer is safely stored.
     virtual bool writeAll(const std::string& path, const Bytes& data) = 0;
+
+    // ---- Streaming writes (downloads) ----
+    /// Creates or truncates a file for writing piece by piece; null when it cannot.
+    virtual std::unique_ptr<FileWriter> openForWriting(const std::string& /*path*/) { return nullptr; }
+    /// Renames a file over another (replacing it); false when it could not.
+    virtual bool rename(const std::string& /*from*/, const std::string& /*to*/) { return false; }
+    /// The names of the files in folder().
+    virtual std::vector<std::string> list() const { return {}; }
 };
 
 }  // namespace cz

@@ -17,6 +17,8 @@
 #include "Component.h"
 #include "Devices.h"
 #include "GameObject.h"
+#include "HttpClient.h"
+#include "MoviePlayer.h"
 #include "Sequence.h"
 #include "Tweens.h"
 
@@ -28,6 +30,8 @@ struct EngineDevices {
     AudioDevice* audio = nullptr;   // null: silence
     Browser* browser = nullptr;     // null: addresses are only logged
     FileStore* files = nullptr;
+    HttpClient* http = nullptr;     // null: every transfer fails
+    MoviePlayer* movies = nullptr;  // null: addresses are only logged
 };
 
 /// Cancel ends a press without a click (the app went to the background under a finger).
@@ -98,6 +102,8 @@ public:
     AudioDevice* audio() const { return devices_.audio; }
     Browser* browser() const { return devices_.browser; }
     FileStore* files() const { return devices_.files; }
+    HttpClient* http() const { return devices_.http; }
+    MoviePlayer* movies() const { return devices_.movies; }
     Renderer* renderer() const { return devices_.renderer; }
 
     // ---- For the scene objects -----------------------------------------------------------

@@ -44,6 +44,31 @@ std::optional<Bytes> readAll(const std::string& path) {
     return data;
 }
 
+// Writes with a stream of its own; finish() flushes it to disk before closing.
+class DiskFileWriter : public FileWriter {
+public:
+    explicit DiskFileWriter(std::FILE* f) : f_(f) {}
+    ~DiskFileWriter() override {
+        if (f_) std::fclose(f_);
+    }
+    bool write(const uint8_t* data, size_t size) override {
+        return f_ && (size == 0 || std::fwrite(data, 1, size, f_) == size);
+    }
+    bool finish() override {
+        if (!f_) return false;
+        bool ok = std::fflush(f_) == 0;
+#if defined(__unix__) || defined(__APPLE__)
+        ok = ok && fsync(fileno(f_)) == 0;
+#endif
+        ok = std::fclose(f_) == 0 && ok;
+        f_ = nullptr;
+        return ok;
+    }
+
+private:
+    std::FILE* f_;
+};
+
 bool writeAndSync(const std::string& path, const Bytes& data) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -90,6 +115,26 @@ bool DiskFileStore::writeAll(const std::string& path, const Bytes& data) {
     }
     std::filesystem::remove(temporary, ec);
     return false;
+}
+
+std::unique_ptr<FileWriter> DiskFileStore::openForWriting(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return nullptr;
+    return std::make_unique<DiskFileWriter>(f);
+}
+
+bool DiskFileStore::rename(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+std::vector<std::string> DiskFileStore::list() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    return names;
 }
 
 }  // namespace cz

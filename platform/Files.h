@@ -29,6 +29,9 @@ public:
     /// Writes to a temporary file beside `path`, flushes it to disk, then renames it over `path`:
     /// a crash or a full disk never leaves a partial file under the final name.
     bool writeAll(const std::string& path, const Bytes& data) override;
+    std::unique_ptr<FileWriter> openForWriting(const std::string& path) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    std::vector<std::string> list() const override;
 
 private:
     std::string folder_;

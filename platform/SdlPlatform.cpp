@@ -275,3 +275,21 @@ void SdlLogSink::write(LogLevel level, const std::string& message) {
 }
 
 }  // namespace cz
+
+// Last: the X11 headers it brings define macros (None, Status) that the engine's names would meet.
+#include <SDL_syswm.h>
+
+namespace cz {
+
+long long SdlPlatform::nativeWindowId() const {
+    if (!impl_->window) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(impl_->window, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return (long long)info.info.x11.window;
+#endif
+    return 0;
+}
+
+}  // namespace cz

@@ -45,6 +45,8 @@ public:
     double frameSeconds();
     /// Writes what the window shows now to a PNG file. Returns an error message, or "".
     std::string screenshot(const std::string& path);
+    /// The native window (an X11 window id) a movie player can draw into; 0 when there is none.
+    long long nativeWindowId() const;
     /// Where audio should pause and resume with the app's lifecycle.
     void setAudio(AudioDevice* audio) { audio_ = audio; }
 

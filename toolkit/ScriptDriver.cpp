@@ -11,6 +11,7 @@
 #include "engine/BrowserRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/MoviePlayer.h"
 #include "engine/TypeRegistry.h"
 #include "toolkit/Button.h"
 #include "toolkit/FieldText.h"
@@ -272,6 +273,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         mark_ = host_.log ? host_.log->lines.size() : 0;
         urlMark_ = host_.browser ? host_.browser->opened.size() : 0;
         soundMark_ = host_.sounds ? host_.sounds->played.size() : 0;
+        videoMark_ = host_.movies ? host_.movies->played.size() : 0;
         return "";
     }
     if (cmd == "quit") {
@@ -318,6 +320,15 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         return seen.empty() ? "no address was opened since the last mark" : "opened instead:" + seen;
     }
     if (what == "played-sound" && (w.size() == 3 || w.size() == 4)) return expectPlayedSound(w);
+    if (what == "played-video" && w.size() == 3) {
+        if (!host_.movies) return "no movie recorder";
+        std::string seen;
+        for (size_t i = videoMark_; i < host_.movies->played.size(); ++i) {
+            if (host_.movies->played[i] == w[2]) return "";
+            seen += " " + host_.movies->played[i];
+        }
+        return seen.empty() ? "no video was played since the last mark" : "played instead:" + seen;
+    }
     if (w.size() < 3) return "expect needs a selector";
     GameObject* o = select(w[2]);
     if (!o) return "no object matches " + w[2];

@@ -14,6 +14,7 @@
 //   expect color SEL R G B [A] | expect alpha SEL A | expect children SEL N
 //   expect opened-url "URL"
 //   expect played-sound "Folder/name" [N] (that clip was started, exactly N times when given)
+//   expect played-video "URL" (the movie player was asked to play URL)
 //   expect field SEL Type.field VALUE (a described field of a Type component on the object,
 //   compared as text: toolkit/FieldText.h)
 //
@@ -37,6 +38,7 @@ class GameObject;
 class AudioRecorder;
 class BrowserRecorder;
 class RecordingLogSink;
+class MovieRecorder;
 
 struct ScriptHost {
     double frameSeconds = 1.0 / 60;
@@ -47,6 +49,7 @@ struct ScriptHost {
     AudioRecorder* sounds = nullptr;
     /// Asked between frames: true ends the run (SIGTERM, SIGINT).
     std::function<bool()> stopRequested;
+    MovieRecorder* movies = nullptr;
 };
 
 class ScriptDriver {
@@ -80,6 +83,7 @@ private:
     size_t mark_ = 0;
     size_t urlMark_ = 0;
     size_t soundMark_ = 0;
+    size_t videoMark_ = 0;
     int checks_ = 0;
     bool malformed_ = false;  // the failing line is not a valid command
     bool stopped_ = false;

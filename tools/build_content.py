@@ -9,7 +9,8 @@
                             else synthesized with sox
 
 The story illustrations and gallery pictures are made by content_pictures.py, the songs,
-narrations and prayer recordings by content_audio.py.
+narrations and prayer recordings by content_audio.py, the videos of the local content server
+(beside the assets, not in them) by content_videos.py.
 
 Work is skipped for outputs newer than their sources (recordings: whose inputs' digest is unchanged),
 so a rebuild only redoes what changed.
@@ -26,6 +27,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import content_audio  # noqa: E402
 import content_pictures  # noqa: E402
+import content_videos  # noqa: E402
 
 FONT_DIR = Path("/usr/share/fonts/truetype/andika")
 FONTS = ["Andika-Regular.ttf", "Andika-Bold.ttf"]
@@ -108,6 +110,7 @@ def main() -> int:
             jobs.append(pool.submit(click_sound, name, effects, content, out))
         jobs += content_pictures.submit(pool, content, out)
         jobs += content_audio.submit(pool, content, out)
+        jobs += content_videos.submit(pool, content, out)
         failures = [j.exception() for j in jobs if j.exception()]
     for f in failures:
         print(f"build_content: {f}", file=sys.stderr)

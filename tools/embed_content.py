@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Compiles the content catalogues into the app: writes a C++ source that holds each JSON file
-of content/ (songs, stories, prayers) as a string, so the catalogues need no file at run time
+of content/ (songs, stories, prayers, videos) as a string, so the catalogues need no file at run time
 and a publisher's edit is picked up by the next build."""
 
 import argparse
@@ -12,6 +12,7 @@ FILES = [
     "karaoke/level1.json", "karaoke/level2.json", "karaoke/level3.json",
     "stories/level1.json", "stories/level2.json", "stories/level3.json",
     "prayers/prayers.json",
+    "videos/videos.json",
 ]
 
 

@@ -989,6 +989,359 @@ def cd():
     return svg(100, 100, body, defs, shadow=False)
 
 
+# ---------------------------------------------------------------- videos screen
+TRASH = ('<path d="M40,44 H80 M52,44 V38 H68 V44" fill="none" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'
+         '<path d="M45,50 L49,84 H71 L75,50Z" fill="#FFFFFF"/>')
+
+
+def borrar(active):
+    """The delete-mode button: a bin on white; on red while delete mode is on."""
+    if active:
+        sym = TRASH.replace('#FFFFFF', '#FFFFFF')
+        return round_button(CORAL, sym)
+    g = hx(CORAL)
+    sym = TRASH.replace('#FFFFFF', g)
+    return round_button((250, 250, 250), sym, outline=(196, 196, 204), gtop=(255, 255, 255), gbot=(232, 232, 238))
+
+
+def btn_play_video():
+    sym = f'<path d="M51,37 L82,56 L51,75Z" fill="{hx(CORAL)}" stroke="{hx(CORAL)}" stroke-width="8" stroke-linejoin="round"/>'
+    return round_button((255, 255, 255), sym, outline=(255, 255, 255), gtop=(255, 255, 255), gbot=(238, 234, 244), shine=0.0)
+
+
+def icono_descargar():
+    return svg(32, 32, '<path d="M16,5 V20 M9,14 L16,21 L23,14" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" '
+               'stroke-linejoin="round"/><path d="M6,26 H26" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round"/>', shadow=False)
+
+
+def icono_papelera():
+    return svg(32, 32, '<path d="M7,9 H25 M12,9 V6 H20 V9" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" '
+               'stroke-linejoin="round"/><path d="M9,12 L11,27 H21 L23,12Z" fill="#FFFFFF"/>', shadow=False)
+
+
+def icono_guardado():
+    """A stored video: a green disc with a white tick."""
+    return svg(32, 32, f'<circle cx="16" cy="16" r="14" fill="{hx(LEAF)}" stroke="{hx(LEAF_D)}" stroke-width="2"/>'
+               '<path d="M9,16.5 L14,21 L23,11" fill="none" stroke="#FFFFFF" stroke-width="3.5" stroke-linecap="round" '
+               'stroke-linejoin="round"/>', shadow=False)
+
+
+def disco_progreso():
+    """The dark disc behind a download's percentage, with a light ring."""
+    return svg(96, 96, '<circle cx="48" cy="48" r="44" fill="#2B2140" fill-opacity="0.62"/>'
+               '<circle cx="48" cy="48" r="40" fill="none" stroke="#FFFFFF" stroke-opacity="0.7" stroke-width="4" '
+               'stroke-dasharray="188 64" stroke-linecap="round"/>', shadow=False)
+
+
+def marco_portada():
+    """The frame round a cover: a white rounded border, clear inside (nine-slice)."""
+    return svg(64, 64, '<rect x="2" y="2" width="60" height="60" rx="12" fill="none" stroke="#FFFFFF" stroke-width="4"/>'
+               '<rect x="4.5" y="4.5" width="55" height="55" rx="10" fill="none" stroke="#3E2C52" stroke-opacity="0.18" stroke-width="1.5"/>',
+               shadow=False)
+
+
+# ---------------------------------------------------------------- video covers 200x128
+# Each cover: a sky of its own, gentle hills, and the subject's picture in the middle.
+def cv_fig(x, y, col, s=1, halo=False, arms_up=False):
+    """A child figure (feet at y): round head, bell body."""
+    k = s
+    body = (f'<path d="M{x - 13 * k},{y} C{x - 12 * k},{y - 20 * k} {x - 8 * k},{y - 30 * k} {x},{y - 31 * k} '
+            f'C{x + 8 * k},{y - 30 * k} {x + 12 * k},{y - 20 * k} {x + 13 * k},{y}Z" fill="{hx(col)}" stroke="{hx(dark(col))}" stroke-width="{DET}"/>')
+    head = f'<circle cx="{x}" cy="{y - 39 * k}" r="{9.5 * k}" fill="{hx(SKIN)}" stroke="{hx(SKIN_D)}" stroke-width="{DET * 0.8}"/>'
+    hair = f'<path d="M{x - 9.5 * k},{y - 40 * k} A{9.5 * k},{9.5 * k} 0 0 1 {x + 9.5 * k},{y - 40 * k} Q{x},{y - 45 * k} {x - 9.5 * k},{y - 40 * k}Z" fill="{hx(HAIR)}"/>'
+    ring = (f'<ellipse cx="{x}" cy="{y - 52 * k}" rx="{9 * k}" ry="{3 * k}" fill="none" stroke="{hx(GOLD)}" stroke-width="3"/>' if halo else '')
+    arms = (f'<path d="M{x - 9 * k},{y - 24 * k} L{x - 18 * k},{y - 40 * k} M{x + 9 * k},{y - 24 * k} L{x + 18 * k},{y - 40 * k}" '
+            f'stroke="{hx(dark(col))}" stroke-width="{5 * k}" stroke-linecap="round"/>' if arms_up else '')
+    return arms + body + head + hair + ring
+
+
+def cv_church(strong):
+    w, ds = hx(WHITE), hx(dark(strong))
+    return (f'<path d="M70,104 V66 L100,42 L130,66 V104Z" fill="{w}" stroke="{ds}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            f'<path d="M92,104 V86 A8,8 0 0 1 108,86 V104Z" fill="{hx(SOIL)}" stroke="{ds}" stroke-width="{DET}"/>'
+            f'<path d="M100,42 V20 M92,28 H108" stroke="{hx(GOLD_D)}" stroke-width="5" stroke-linecap="round"/>'
+            f'<circle cx="100" cy="64" r="7" fill="{hx(lite(strong, 0.2))}" stroke="{ds}" stroke-width="{DET}"/>')
+
+
+def cv_cakes():
+    out = ''
+    for x, col in ((74, PINK), (100, GOLD), (126, (160, 120, 220))):
+        out += (f'<path d="M{x - 14},96 L{x - 11},78 H{x + 11} L{x + 14},96Z" fill="{hx((236, 196, 140))}" stroke="{hx(SOIL_D)}" stroke-width="{DET}"/>'
+                f'<path d="M{x - 13},80 C{x - 14},66 {x + 14},66 {x + 13},80Z" fill="{hx(col)}" stroke="{hx(dark(col))}" stroke-width="{DET}"/>'
+                f'<circle cx="{x}" cy="68" r="3.5" fill="{hx(CORAL)}"/>')
+    return out
+
+
+def cv_book(strong):
+    return place(open_book(strong), 20, 8, 0.8)
+
+
+def cv_world():
+    return (f'<circle cx="100" cy="66" r="32" fill="{hx((92, 160, 230))}" stroke="{hx((48, 96, 160))}" stroke-width="{OUT}"/>'
+            f'<path d="M80,52 C90,44 100,52 96,62 C92,70 80,66 78,74 C72,66 72,58 80,52Z M108,74 C116,66 128,70 124,82 C118,92 106,90 108,74Z" '
+            f'fill="{hx(LEAF)}" stroke="{hx(LEAF_D)}" stroke-width="{DET}"/>'
+            f'<circle cx="140" cy="34" r="12" fill="{hx(GOLD)}" stroke="{hx(GOLD_D)}" stroke-width="{DET}"/>' + rays(140, 34, 16, 24, 0, 360, 8, GOLD, 3, 0.9))
+
+
+def cv_heart(col=CORAL, x=100, y=70, s=1):
+    return (f'<path d="M{x},{y + 26 * s} C{x - 40 * s},{y} {x - 30 * s},{y - 30 * s} {x},{y - 14 * s} '
+            f'C{x + 30 * s},{y - 30 * s} {x + 40 * s},{y} {x},{y + 26 * s}Z" fill="{hx(col)}" stroke="{hx(dark(col))}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            f'<ellipse cx="{x - 14 * s}" cy="{y - 10 * s}" rx="{6 * s}" ry="{3.5 * s}" fill="#FFFFFF" opacity="0.5" transform="rotate(-30 {x - 14 * s} {y - 10 * s})"/>')
+
+
+def cv_cross_heart():
+    return (f'<path d="M100,20 V100 M76,44 H124" stroke="{hx(SOIL_D)}" stroke-width="16" stroke-linecap="round"/>'
+            f'<path d="M100,20 V100 M76,44 H124" stroke="{hx((196, 140, 84))}" stroke-width="9" stroke-linecap="round"/>' +
+            cv_heart(CORAL, 100, 60, 0.45) + rays(100, 50, 40, 54, 200, 340, 7, GOLD, 3, 0.8))
+
+
+def cv_mary(mantle=(92, 140, 220)):
+    return (f'<path d="M100,32 C76,34 70,76 66,104 H134 C130,76 124,34 100,32Z" fill="{hx(mantle)}" stroke="{hx(dark(mantle))}" stroke-width="{OUT}"/>'
+            f'<circle cx="100" cy="54" r="13" fill="{hx(SKIN)}" stroke="{hx(SKIN_D)}" stroke-width="{DET}"/>'
+            f'<path d="M85,56 C86,38 114,38 115,56 C112,44 88,44 85,56Z" fill="{hx(WHITE)}"/>'
+            f'<ellipse cx="100" cy="30" rx="16" ry="5" fill="none" stroke="{hx(GOLD)}" stroke-width="4"/>'
+            + ''.join(star(x, y, 5, GOLD, GOLD_D, 2) for x, y in ((62, 36), (140, 40), (150, 76))))
+
+
+def cv_manger():
+    return (f'<path d="M60,104 L100,60 L140,104" fill="none" stroke="{hx(SOIL_D)}" stroke-width="9" stroke-linejoin="round"/>'
+            f'<path d="M78,100 L84,84 H116 L122,100Z" fill="{hx((214, 170, 96))}" stroke="{hx(SOIL_D)}" stroke-width="{DET}"/>'
+            f'<ellipse cx="100" cy="82" rx="14" ry="7" fill="{hx(WHITE)}" stroke="{hx((190, 170, 200))}" stroke-width="2"/>'
+            f'<circle cx="100" cy="76" r="6" fill="{hx(SKIN)}" stroke="{hx(SKIN_D)}" stroke-width="2"/>'
+            + star(100, 30, 13, GOLD, GOLD_D) + rays(100, 30, 16, 26, 0, 360, 10, GOLD, 2.5, 0.8))
+
+
+def cv_angel():
+    return (f'<path d="M96,58 C70,40 60,56 66,74 C76,70 88,68 96,66Z M104,58 C130,40 140,56 134,74 C124,70 112,68 104,66Z" '
+            f'fill="{hx(WHITE)}" stroke="{hx((190, 170, 210))}" stroke-width="{DET}"/>' + cv_fig(100, 102, (250, 246, 255), 1.2, halo=True))
+
+
+def cv_family():
+    return cv_fig(72, 104, (92, 140, 220), 1.15) + cv_fig(128, 104, (176, 118, 66), 1.25) + cv_fig(100, 104, CORAL, 0.8) + \
+        cv_heart(PINK, 100, 30, 0.3)
+
+
+def cv_water():
+    return (f'<path d="M100,24 C112,44 124,58 124,72 A24,24 0 0 1 76,72 C76,58 88,44 100,24Z" fill="{hx((120, 190, 240))}" '
+            f'stroke="{hx((48, 110, 180))}" stroke-width="{OUT}"/>'
+            f'<ellipse cx="90" cy="66" rx="5" ry="9" fill="#FFFFFF" opacity="0.6"/>' + dove(128, 20, 0.5))
+
+
+def cv_sun_heart():
+    return rays(100, 62, 34, 52, 0, 360, 16, GOLD, 4, 0.9) + cv_heart(CORAL, 100, 62, 0.75)
+
+
+def cv_sower():
+    return motif(1, 70, 104, 0.9) + motif(1, 130, 104, 0.7) + motif(2, 100, 104, 0.75) + \
+        ''.join(f'<circle cx="{x}" cy="{y}" r="2.5" fill="{hx(SOIL_D)}"/>' for x, y in ((52, 60), (60, 52), (150, 56), (142, 66)))
+
+
+def cv_hands():
+    return rays(100, 66, 40, 56, 200, 340, 7, GOLD, 3, 0.8) + place(praying_hands(), -36, -120, 1.7)
+
+
+def cv_friends(n=5):
+    cols = [CORAL, (92, 140, 220), LEAF, GOLD_D, (160, 120, 220), PINK]
+    xs = [100 + (i - (n - 1) / 2) * 24 for i in range(n)]
+    return ''.join(cv_fig(x, 104, cols[i % len(cols)], 0.9 if i % 2 else 1.0) for i, x in enumerate(xs))
+
+
+def cv_saints():
+    return cv_fig(70, 104, (120, 100, 180), 1.05, halo=True) + cv_fig(130, 104, (196, 90, 70), 1.05, halo=True) + \
+        cv_fig(100, 100, GOLD_D, 1.2, halo=True, arms_up=True)
+
+
+def cv_nature():
+    return motif(3, 64, 104, 0.55) + motif(2, 118, 104, 0.7) + flower(150, 92, 5, 1) + flower(90, 96, 5, 1, (255, 255, 255), (190, 160, 200))
+
+
+def cv_boat(col=(196, 120, 70), storm=False):
+    waves = ''.join(f'<path d="M{x},98 q10,-8 20,0 t20,0" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.9"/>'
+                    for x in (30, 80, 130))
+    sea = f'<rect x="0" y="92" width="200" height="40" fill="{hx((64, 130, 200))}"/>'
+    boat = (f'<path d="M58,84 H142 L128,102 H72Z" fill="{hx(col)}" stroke="{hx(dark(col))}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            f'<path d="M100,84 V34" stroke="{hx(SOIL_D)}" stroke-width="5"/>'
+            f'<path d="M104,38 L132,78 H104Z" fill="{hx(WHITE)}" stroke="{hx((190, 170, 210))}" stroke-width="{DET}"/>')
+    cloud = (f'<path d="M30,40 a14,14 0 0 1 26,-6 a12,12 0 0 1 20,8 H30Z" fill="{hx((140, 140, 170))}"/>'
+             f'<path d="M52,44 l-6,14 h8 l-6,14" fill="none" stroke="{hx(GOLD)}" stroke-width="3"/>' if storm else '')
+    return sea + boat + waves + cloud
+
+
+def cv_tablets():
+    t = ''
+    for x in (74, 126):
+        t += (f'<path d="M{x - 22},104 V50 A22,22 0 0 1 {x + 22},50 V104Z" fill="{hx((220, 214, 204))}" stroke="{hx((120, 110, 100))}" stroke-width="{OUT}"/>')
+        t += ''.join(f'<path d="M{x - 12},{y} H{x + 12}" stroke="{hx((120, 110, 100))}" stroke-width="3" stroke-linecap="round"/>' for y in (56, 68, 80, 92))
+    return t + rays(100, 30, 10, 22, 180, 360, 7, GOLD, 3, 0.9)
+
+
+def cv_crown():
+    return (f'<path d="M70,90 L66,50 L84,66 L100,42 L116,66 L134,50 L130,90Z" fill="{hx(GOLD)}" stroke="{hx(GOLD_D)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            + ''.join(f'<circle cx="{x}" cy="80" r="5" fill="{hx(c)}"/>' for x, c in ((84, CORAL), (100, (92, 140, 220)), (116, LEAF))) +
+            f'<path d="M40,100 q20,-30 40,-6" fill="none" stroke="{hx(SOIL_D)}" stroke-width="4"/>')
+
+
+def cv_fish():
+    return (f'<path d="M110,64 C96,48 70,50 60,64 C70,78 96,80 110,64 L126,52 V76Z" fill="{hx((92, 160, 230))}" stroke="{hx((48, 96, 160))}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            f'<circle cx="72" cy="62" r="3" fill="#2B2140"/>')
+
+
+def cv_jars():
+    out = ''
+    for x in (72, 100, 128):
+        out += (f'<path d="M{x - 10},58 H{x + 10} L{x + 8},64 C{x + 18},74 {x + 16},98 {x + 10},104 H{x - 10} C{x - 16},98 {x - 18},74 {x - 8},64Z" '
+                f'fill="{hx((200, 140, 96))}" stroke="{hx(SOIL_D)}" stroke-width="{DET}"/>'
+                f'<ellipse cx="{x}" cy="60" rx="9" ry="3" fill="{hx((150, 40, 90))}"/>')
+    return out + ''.join(sparkle(x, y, 5, GOLD) for x, y in ((80, 40), (124, 34), (100, 28)))
+
+
+def cv_tree_climber():
+    return motif(3, 100, 106, 0.85) + cv_fig(112, 70, (140, 100, 60), 0.55)
+
+
+def cv_house():
+    return (f'<path d="M64,104 V66 L100,40 L136,66 V104Z" fill="{hx((250, 226, 190))}" stroke="{hx(SOIL_D)}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            f'<path d="M58,68 L100,36 L142,68" fill="none" stroke="{hx(CORAL)}" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="M88,104 V78 H112 V104Z" fill="{hx(GOLD)}" stroke="{hx(SOIL_D)}" stroke-width="{DET}"/>'
+            + cv_fig(150, 104, (120, 160, 90), 0.8) + cv_heart(PINK, 100, 24, 0.25))
+
+
+def cv_bread_fish():
+    loaves = ''.join(f'<ellipse cx="{x}" cy="{y}" rx="16" ry="10" fill="{hx((226, 170, 96))}" stroke="{hx(SOIL_D)}" stroke-width="{DET}"/>'
+                     for x, y in ((68, 92), (94, 96), (120, 92), (80, 80), (106, 80)))
+    basket = f'<path d="M52,92 H148 L138,110 H62Z" fill="{hx((180, 120, 60))}" stroke="{hx(SOIL_D)}" stroke-width="{OUT}"/>'
+    return place(cv_fish(), 40, -26, 0.7) + place(cv_fish(), 86, -20, 0.6) + loaves + basket
+
+
+def cv_palms():
+    leaf_ = lambda x, r: (f'<g transform="rotate({r} {x} 104)"><path d="M{x},104 C{x - 4},70 {x},40 {x},28" fill="none" stroke="{hx(LEAF_D)}" stroke-width="4"/>'
+                          + ''.join(f'<path d="M{x},{y} l-14,-6 M{x},{y} l14,-6" stroke="{hx(LEAF)}" stroke-width="5" stroke-linecap="round"/>' for y in range(40, 100, 10)) + '</g>')
+    return leaf_(70, -20) + leaf_(130, 20) + cv_fig(100, 104, (250, 246, 255), 1.1)
+
+
+def cv_supper():
+    return (f'<rect x="44" y="84" width="112" height="10" rx="4" fill="{hx((180, 120, 60))}" stroke="{hx(SOIL_D)}" stroke-width="{DET}"/>'
+            f'<path d="M88,50 H112 C112,66 106,72 100,72 C94,72 88,66 88,50Z M100,72 V82 M90,82 H110" fill="{hx(GOLD)}" stroke="{hx(GOLD_D)}" stroke-width="{DET}"/>'
+            f'<ellipse cx="130" cy="78" rx="14" ry="7" fill="{hx((226, 170, 96))}" stroke="{hx(SOIL_D)}" stroke-width="{DET}"/>'
+            + rays(100, 56, 16, 28, 200, 340, 7, GOLD, 3, 0.9))
+
+
+def cv_tomb():
+    return (f'<path d="M56,104 C56,56 144,56 144,104Z" fill="{hx((180, 176, 170))}" stroke="{hx((110, 104, 100))}" stroke-width="{OUT}"/>'
+            f'<path d="M84,104 C84,80 116,80 116,104Z" fill="{hx((60, 50, 70))}"/>'
+            f'<circle cx="138" cy="96" r="12" fill="{hx((150, 146, 140))}" stroke="{hx((110, 104, 100))}" stroke-width="{DET}"/>'
+            + rays(100, 40, 12, 30, 180, 360, 9, GOLD, 4, 0.95) + f'<circle cx="100" cy="40" r="10" fill="{hx(GOLD)}"/>')
+
+
+def cv_flames():
+    fl = ''.join(f'<path d="M{x},{y} c-8,-10 -4,-20 0,-26 c4,6 8,16 0,26Z" fill="{hx((255, 140, 60))}" stroke="{hx(GOLD_D)}" stroke-width="2"/>'
+                 for x, y in ((64, 60), (100, 50), (136, 60)))
+    return dove(78, 6, 0.9) + fl + cv_friends(3).replace('104', '112')
+
+
+def cv_sheep():
+    wool = ''.join(f'<circle cx="{x}" cy="{y}" r="11" fill="#FFFFFF" stroke="{hx((190, 180, 200))}" stroke-width="2"/>'
+                   for x, y in ((86, 74), (100, 68), (114, 74), (92, 86), (108, 86), (122, 80)))
+    return (f'<path d="M92,90 V104 M116,90 V104" stroke="#2B2140" stroke-width="5" stroke-linecap="round"/>' + wool +
+            f'<ellipse cx="76" cy="76" rx="9" ry="11" fill="#2B2140"/>' + cv_fig(150, 104, (160, 120, 80), 0.95))
+
+
+def cv_gifts():
+    return (star(100, 26, 12, GOLD, GOLD_D) +
+            ''.join(f'<rect x="{x - 11}" y="{84}" width="22" height="20" rx="3" fill="{hx(c)}" stroke="{hx(dark(c))}" stroke-width="{DET}"/>'
+                    f'<path d="M{x},{84} V104 M{x - 11},94 H{x + 11}" stroke="{hx(GOLD)}" stroke-width="3"/>'
+                    for x, c in ((70, CORAL), (100, (120, 100, 190)), (130, LEAF))) +
+            ''.join(f'<path d="M{x - 10},{y} L{x - 6},{y - 10} L{x},{y - 4} L{x + 6},{y - 10} L{x + 10},{y}Z" fill="{hx(GOLD)}" stroke="{hx(GOLD_D)}" stroke-width="2"/>'
+                    for x, y in ((70, 80), (100, 80), (130, 80))))
+
+
+def cv_temple():
+    cols = ''.join(f'<rect x="{x}" y="60" width="8" height="40" fill="#FFFFFF" stroke="{hx((170, 150, 120))}" stroke-width="2"/>' for x in (62, 82, 110, 130))
+    return (f'<path d="M52,60 L100,34 L148,60Z" fill="{hx((250, 236, 200))}" stroke="{hx((170, 150, 120))}" stroke-width="{DET}"/>' + cols +
+            f'<rect x="52" y="100" width="96" height="6" fill="{hx((250, 236, 200))}" stroke="{hx((170, 150, 120))}" stroke-width="2"/>'
+            + cv_fig(100, 100, (250, 246, 255), 0.7))
+
+
+def cv_blessing():
+    return cv_fig(100, 104, (250, 246, 255), 1.35, arms_up=True) + cv_fig(62, 104, CORAL, 0.7) + cv_fig(138, 104, LEAF, 0.7) + \
+        cv_fig(80, 104, GOLD_D, 0.6) + cv_fig(122, 104, (120, 100, 190), 0.62)
+
+
+def cv_helping():
+    return cv_fig(80, 104, (92, 140, 220), 1.1, arms_up=True) + cv_fig(118, 104, (196, 140, 84), 1.0) + cv_heart(CORAL, 100, 30, 0.32)
+
+
+def cv_church_family():
+    return cv_church((150, 194, 84)) + cv_fig(46, 104, CORAL, 0.8) + cv_fig(154, 104, (92, 140, 220), 0.8) + \
+        cv_fig(30, 104, GOLD_D, 0.62) + cv_fig(170, 104, PINK, 0.62)
+
+
+def cv_sacraments():
+    return (f'<path d="M86,46 H114 C114,64 108,72 100,72 C92,72 86,64 86,46Z M100,72 V86 M88,86 H112" fill="{hx(GOLD)}" stroke="{hx(GOLD_D)}" stroke-width="{DET}"/>'
+            f'<circle cx="100" cy="38" r="12" fill="#FFFFFF" stroke="{hx((200, 190, 210))}" stroke-width="2"/>'
+            + place(cv_water(), 96, 24, 0.5) + place(candle((200, 120, 180))[1], -6, 30, 0.55))
+
+
+def cv_mass():
+    return cv_supper() + cv_friends(4).replace('104', '120')
+
+
+def cv_moses():
+    sea = (f'<path d="M0,60 C30,50 50,70 70,60 V132 H0Z M200,60 C170,50 150,70 130,60 V132 H200Z" fill="{hx((64, 130, 200))}" stroke="{hx((40, 90, 150))}" stroke-width="{DET}"/>')
+    return sea + cv_fig(100, 104, (196, 140, 84), 1.2) + f'<path d="M118,104 L126,54" stroke="{hx(SOIL_D)}" stroke-width="5" stroke-linecap="round"/>'
+
+
+def cv_whale():
+    return (f'<rect x="0" y="84" width="200" height="48" fill="{hx((64, 130, 200))}"/>'
+            f'<path d="M40,92 C50,60 120,56 150,78 L176,64 L170,92 L176,110 L150,98 C120,116 50,116 40,92Z" fill="{hx((90, 110, 170))}" stroke="{hx((50, 60, 110))}" stroke-width="{OUT}" stroke-linejoin="round"/>'
+            f'<circle cx="64" cy="84" r="4" fill="#FFFFFF"/><path d="M80,60 C78,48 86,40 90,34 M80,60 C84,50 94,46 100,46" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round"/>')
+
+
+def cover(sky, body, level, stars=False):
+    """A 200 x 128 cover: the sky `sky` (top, bottom), a hill in the level's light colour, the picture."""
+    strong, light = LEVELS[level]
+    defs = (vgrad('sky', [(0, sky[0]), (1, sky[1])]) +
+            '<clipPath id="cv"><rect x="0" y="0" width="200" height="128" rx="12"/></clipPath>\n')
+    hills = (f'<path d="M0,104 C40,92 70,98 100,102 C140,96 170,90 200,100 V128 H0Z" fill="{hx(lite(light, 0.1))}"/>'
+             f'<path d="M0,112 C50,104 120,116 200,108 V128 H0Z" fill="{hx(light)}"/>')
+    twinkle = (''.join(sparkle(x, y, 4, WHITE, 0.9) for x, y in ((22, 20), (178, 26), (160, 56), (36, 60))) if stars else
+               sparkle(24, 22, 5, WHITE, 0.9) + sparkle(176, 30, 4, WHITE, 0.8))
+    return svg(200, 128, f'<g clip-path="url(#cv)"><rect width="200" height="128" fill="url(#sky)"/>{twinkle}{hills}{body}</g>', defs,
+               shadow=False)
+
+
+DAY = ((150, 200, 245), (226, 240, 252))
+DAWN = ((255, 196, 150), (255, 236, 214))
+DUSK = ((150, 120, 200), (246, 200, 214))
+NIGHT = ((44, 52, 110), (110, 110, 170))
+MEADOW = ((176, 226, 200), (236, 248, 230))
+GOLDEN = ((255, 214, 120), (255, 244, 210))
+ROSE = ((244, 170, 200), (252, 230, 238))
+
+
+def covers():
+    """The cover of every video, by its sprite name (content/videos/videos.json)."""
+    b1, b2, b3 = (LEVELS[i][0] for i in (1, 2, 3))
+    return {
+        '1_1': cover(DAY, cv_church(b1), 1), '1_2': cover(ROSE, cv_cakes(), 1),
+        '03_la_biblia': cover(GOLDEN, cv_book(b1), 1), '04_la_creacion': cover(MEADOW, cv_world(), 1),
+        '05_el_salvador': cover(DAWN, cv_cross_heart(), 1), '06_la_virgen': cover(DAY, cv_mary(), 1),
+        '07_navidad': cover(NIGHT, cv_manger(), 1, stars=True), '08_el_anuncio': cover(DUSK, cv_angel(), 1),
+        '09_la_familia': cover(DAWN, cv_family(), 1), '10_el_bautismo': cover(DAY, cv_water(), 1),
+        '11_bienaventuranzas': cover(GOLDEN, cv_sun_heart(), 1), '12_el_sembrador': cover(MEADOW, cv_sower(), 1),
+        '1_13': cover(DUSK, cv_hands(), 1), '1_14': cover(DAY, cv_friends(6), 1), '1_15': cover(GOLDEN, cv_saints(), 1),
+        '2_1': cover(MEADOW, cv_nature(), 2), '2_4': cover(DAWN, cv_moses(), 2), '2_5': cover(DUSK, cv_fig(54, 104, (92, 140, 220), 1.0) + cv_fig(146, 104, (176, 118, 66), 1.1) + cv_manger(), 2),
+        '2_6': cover(NIGHT, cv_gifts(), 2, stars=True), '2_7': cover(GOLDEN, cv_temple(), 2), '2_8': cover(ROSE, cv_blessing(), 2),
+        '2_9': cover(MEADOW, cv_sheep(), 2), '2_10': cover(DAY, cv_helping(), 2), '2_11': cover(DAWN, cv_palms(), 2),
+        '2_12': cover(DUSK, cv_supper(), 2), '2_13': cover(DAWN, cv_tomb(), 2), '2_14': cover(DAY, cv_church_family(), 2),
+        '3_1': cover(GOLDEN, cv_tablets(), 3), '3_2': cover(DAY, cv_crown(), 3), '3_3': cover(DUSK, cv_whale(), 3),
+        '3_4': cover(ROSE, cv_jars(), 3), '3_5': cover(MEADOW, cv_tree_climber(), 3), '3_6': cover(DAWN, cv_house(), 3),
+        '3_7': cover(NIGHT, cv_boat(storm=True), 3, stars=True), '3_8': cover(DAY, cv_bread_fish(), 3),
+        '3_9': cover(DUSK, cv_cross_heart(), 3), '3_10': cover(GOLDEN, cv_flames(), 3), '3_11': cover(DAY, cv_sacraments(), 3),
+        '3_12': cover(ROSE, cv_mass(), 3), '3_13': cover(DAY, cv_mary((60, 110, 200)), 3),
+    }
+
+
 def main():
     write('fondo_main', fondo_main())
     write('fondo_seccion', fondo_seccion())
@@ -1022,6 +1375,16 @@ def main():
     write('barra_progreso', barra_progreso())
     write('bola_progreso', bola_progreso())
     write('cd', cd())
+    write('borrar', borrar(False))
+    write('borrar_activo', borrar(True))
+    write('btn_play_video', btn_play_video())
+    write('icono_descargar', icono_descargar())
+    write('icono_papelera', icono_papelera())
+    write('disco_progreso', disco_progreso())
+    write('icono_guardado', icono_guardado())
+    write('marco_portada', marco_portada())
+    for name, art in covers().items():
+        write(name, art)
 
 
 if __name__ == '__main__':

@@ -17,6 +17,7 @@
 #include "screens/ScreenTypes.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/TextLayout.h"
+#include "videos/VideosTypes.h"
 
 namespace cz::test {
 
@@ -69,6 +70,7 @@ TestWorld::TestWorld() {
     registerKaraokeTypes();
     registerImagesTypes();
     registerStoriesTypes();
+    registerVideosTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });

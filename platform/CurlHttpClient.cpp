@@ -1,0 +1,244 @@
+#include "CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/Devices.h"
+
+namespace cz {
+
+namespace {
+
+// Large reads keep a loopback transfer near the disk's speed (curl's default is 16 KiB).
+constexpr long kBufferBytes = 512 * 1024;
+
+struct TransferState {
+    std::string url;
+    FileWriter* sink = nullptr;
+    bool finishSink = false;
+    CURL* easy = nullptr;
+    std::atomic<uint64_t> received{0};
+    std::atomic<uint64_t> announced{0};
+    std::atomic<bool> abortRequested{false};
+    std::atomic<bool> done{false};
+    std::string error;  // written before `done` is set, read after
+    bool writeFailed = false;  // worker only
+    char curlError[CURL_ERROR_SIZE] = {};
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<TransferState*>(user);
+    const size_t bytes = size * count;
+    if (state->abortRequested.load(std::memory_order_relaxed)) return CURL_WRITEFUNC_ERROR;
+    long status = 0;
+    curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) return CURL_WRITEFUNC_ERROR;  // an error page is not the file
+    if (state->sink && !state->sink->write(reinterpret_cast<const uint8_t*>(data), bytes)) {
+        state->writeFailed = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    state->received.fetch_add(bytes, std::memory_order_relaxed);
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    auto* state = static_cast<TransferState*>(user);
+    if (total > 0) state->announced.store(uint64_t(total), std::memory_order_relaxed);
+    return state->abortRequested.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+}  // namespace
+
+struct CurlHttpClient::Worker {
+    std::string caFile;
+    CURLM* multi = nullptr;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<std::shared_ptr<TransferState>> incoming;  // guarded by mutex
+    std::vector<std::shared_ptr<TransferState>> running;   // worker only
+    bool quit = false;                                     // guarded by mutex
+    std::thread thread;
+
+    void start(const std::shared_ptr<TransferState>& s) {
+        s->easy = curl_easy_init();
+        CURL* e = s->easy;
+        curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 10L);
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->curlError);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Cantaluz");
+        curl_multi_add_handle(multi, e);
+        running.push_back(s);
+    }
+
+    void finish(const std::shared_ptr<TransferState>& s, CURLcode result) {
+        long status = 0;
+        curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t length = -1;
+        curl_easy_getinfo(s->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        std::string error;
+        if (s->abortRequested) error = "transfer aborted";
+        else if (s->writeFailed) error = "the body could not be written";
+        else if (status >= 400) error = "HTTP status " + std::to_string(status);
+        else if (result != CURLE_OK) error = s->curlError[0] ? s->curlError : curl_easy_strerror(result);
+        else if (length >= 0 && s->received < uint64_t(length))
+            error = "body cut after " + std::to_string(s->received.load()) + " of " + std::to_string(length) + " bytes";
+        else if (status < 200 || status >= 300) error = "HTTP status " + std::to_string(status);
+        if (error.empty() && s->finishSink && s->sink && !s->sink->finish()) error = "the body could not be flushed to disk";
+        curl_multi_remove_handle(multi, s->easy);
+        curl_easy_cleanup(s->easy);
+        s->easy = nullptr;
+        std::lock_guard lock(mutex);
+        s->error = error;
+        s->done.store(true, std::memory_order_release);
+        ended.notify_all();
+    }
+
+    void run() {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (quit) break;
+                for (auto& s : incoming) start(s);
+                incoming.clear();
+            }
+            int active = 0;
+            curl_multi_perform(multi, &active);
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                if (m->msg != CURLMSG_DONE) continue;
+                TransferState* raw = nullptr;
+                curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
+                const CURLcode result = m->data.result;
+                for (size_t i = 0; i < running.size(); ++i) {
+                    if (running[i].get() != raw) continue;
+                    auto s = running[i];
+                    running.erase(running.begin() + long(i));
+                    finish(s, result);
+                    break;
+                }
+            }
+            // An abort asked between two performs ends at the next progress call; one asked
+            // while idle (a stalled server) ends here.
+            for (size_t i = 0; i < running.size();) {
+                if (running[i]->abortRequested) {
+                    auto s = running[i];
+                    running.erase(running.begin() + long(i));
+                    finish(s, CURLE_ABORTED_BY_CALLBACK);
+                } else {
+                    ++i;
+                }
+            }
+            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        for (auto& s : running) finish(s, CURLE_ABORTED_BY_CALLBACK);
+        running.clear();
+    }
+};
+
+namespace {
+
+class CurlTransfer : public HttpTransfer {
+public:
+    CurlTransfer(std::shared_ptr<CurlHttpClient::Worker> worker, std::shared_ptr<TransferState> state)
+        : worker_(std::move(worker)), state_(std::move(state)) {}
+    ~CurlTransfer() override { abortAndWait(); }
+
+    float progress() const override {
+        const uint64_t total = state_->announced.load(std::memory_order_relaxed);
+        if (total == 0) return 0;
+        const double p = double(state_->received.load(std::memory_order_relaxed)) / double(total);
+        return float(p > 1 ? 1 : p);
+    }
+    uint64_t bytesReceived() const override { return state_->received.load(std::memory_order_relaxed); }
+    bool done() const override { return state_->done.load(std::memory_order_acquire); }
+    std::string error() const override {
+        if (!done()) return "";
+        std::lock_guard lock(worker_->mutex);
+        return state_->error;
+    }
+    void abort() override { abortAndWait(); }
+
+private:
+    // After this returns the worker no longer touches the sink.
+    void abortAndWait() {
+        if (done()) return;
+        state_->abortRequested = true;
+        curl_multi_wakeup(worker_->multi);
+        std::unique_lock lock(worker_->mutex);
+        worker_->ended.wait(lock, [&] { return state_->done.load() || isQueued(); });
+        if (!state_->done && isQueued()) {  // never started: drop it here
+            std::erase(worker_->incoming, state_);
+            state_->error = "transfer aborted";
+            state_->done = true;
+        }
+    }
+    bool isQueued() const {
+        for (auto& s : worker_->incoming)
+            if (s == state_) return true;
+        return false;
+    }
+
+    std::shared_ptr<CurlHttpClient::Worker> worker_;
+    std::shared_ptr<TransferState> state_;
+};
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(std::string caFile) : worker_(std::make_shared<Worker>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    worker_->caFile = std::move(caFile);
+    worker_->multi = curl_multi_init();
+    worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->quit = true;
+    }
+    curl_multi_wakeup(worker_->multi);
+    worker_->thread.join();
+    for (auto& s : worker_->incoming) {
+        s->error = "transfer aborted";
+        s->done = true;
+    }
+    worker_->incoming.clear();
+    curl_multi_cleanup(worker_->multi);
+    worker_->multi = nullptr;
+}
+
+std::unique_ptr<HttpTransfer> CurlHttpClient::get(const std::string& url, HttpGetOptions options) {
+    auto state = std::make_shared<TransferState>();
+    state->url = url;
+    state->sink = options.sink;
+    state->finishSink = options.finishSink;
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->incoming.push_back(state);
+    }
+    curl_multi_wakeup(worker_->multi);
+    return std::make_unique<CurlTransfer>(worker_, state);
+}
+
+}  // namespace cz

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A process killed in the middle of a download, then a new start: the half file is removed at
+# start, the tile shows the video as not stored, and a new download stores it whole.
+#
+#   videos_killed.sh CANTALUZ DATA_DIR
+set -euo pipefail
+APP="$1" DATA="$2"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+rm -rf "$DATA"
+mkdir -p "$DATA"
+DATA="$(cd "$DATA" && pwd)"
+FIRST="$(mktemp --suffix=.txt)" SECOND="$(mktemp --suffix=.txt)"
+trap 'rm -f "$FIRST" "$SECOND"' EXIT
+cat >"$FIRST" <<'SCRIPT'
+wait 1
+tap tag:Level1
+wait 1.5
+tap @MenuSceneController.containerMenuItems#1
+wait 2.5
+tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar
+wait 0.3
+sleep 60
+SCRIPT
+cat >"$SECOND" <<'SCRIPT'
+expect log "Borrada una descarga sin terminar: video1_1.mp4.part"
+wait 1
+tap tag:Level1
+wait 1.5
+tap @MenuSceneController.containerMenuItems#1
+wait 2.5
+expect field @VideosSceneController.scrollContainer#0 VideoItemController.isDownloaded false
+expect active @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar true
+tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar
+wait 0.3
+sleep 8
+expect log "Se ha terminado de descargar el fichero: video1_1.mp4"
+expect field @VideosSceneController.scrollContainer#0 VideoItemController.isDownloaded true
+SCRIPT
+
+# The first run downloads slowly (16 KiB/s) and is killed once its part file has grown.
+bash "$HERE/with_content_server.sh" "$APP" "$FIRST" "$DATA" 16 >/dev/null 2>&1 &
+RUNNER=$!
+for _ in $(seq 300); do
+  [ -s "$DATA/video1_1.mp4.part" ] && break
+  sleep 0.05
+done
+APP_PID="$(pgrep -P "$RUNNER" -f -- "--script" | head -n1 || true)"
+if [ -z "$APP_PID" ] || [ ! -s "$DATA/video1_1.mp4.part" ]; then
+  echo "the first run never started its download" >&2
+  kill "$RUNNER" 2>/dev/null || true
+  exit 1
+fi
+kill -9 "$APP_PID"
+wait "$RUNNER" 2>/dev/null || true
+[ -e "$DATA/video1_1.mp4.part" ] || { echo "the killed run left no part file to clean up" >&2; exit 1; }
+[ ! -e "$DATA/video1_1.mp4" ] || { echo "the killed run left a video under the final name" >&2; exit 1; }
+
+# A new start on the same data folder.
+CANTALUZ_KEEP_DATA=1 bash "$HERE/with_content_server.sh" "$APP" "$SECOND" "$DATA" 4096
+[ ! -e "$DATA/video1_1.mp4.part" ] || { echo "the part file is still there" >&2; exit 1; }

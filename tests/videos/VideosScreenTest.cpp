@@ -1,0 +1,161 @@
+// The videos screen: the level's grid filled tile by tile, the catalogue behind it, delete mode.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "core/LocalizedMessages.h"
+#include "core/Utils.h"
+#include "videos/VideoPlayer.h"
+#include "toolkit/Sprite.h"
+#include "videos/VideosScreen.h"
+
+namespace cz::test {
+namespace {
+
+struct VideosScreenTest : ::testing::Test, VideosScreen {};
+
+TEST_F(VideosScreenTest, EachLevelFillsAFourColumnGridOneTileEveryTwentiethOfASecond) {
+    struct Case {
+        int level;
+        size_t count;
+        const char* firstTitle;
+        const char* firstCover;
+    };
+    for (const Case& c : {Case{1, 15, "Las iglesias, casas de Dios", "1_1"}, Case{2, 14, "Dios nos regala la naturaleza", "2_1"},
+                          Case{3, 13, "Los diez mandamientos", "3_1"}, Case{4, 0, "", ""}}) {
+        SCOPED_TRACE(c.level);
+        open(c.level, 0);
+        EXPECT_EQ(screen->videoItems().size(), c.count ? 1u : 0u);  // the first at once
+        world.seconds(0.07 * double(c.count) + 0.3);
+        ASSERT_EQ(screen->videoItems().size(), c.count);
+        for (size_t i = 0; i < c.count; ++i) {
+            EXPECT_FLOAT_EQ(tileObject(i)->localPosition.x, -368.f + 235.f * float(i % 4));
+            EXPECT_FLOAT_EQ(tileObject(i)->localPosition.y, 202.f - 250.f * float(i / 4));
+            EXPECT_EQ(tileObject(i)->localScale, (Vec3{1, 1, 1}));
+            EXPECT_EQ(tile(i).getVideoFileName(), screen->catalogue().level(c.level).fileNames->at(i) + ".mp4");
+        }
+        if (c.count) {
+            EXPECT_EQ(tile(0).lblTitle->text, c.firstTitle);
+            EXPECT_EQ(tile(0).sprBackground->spriteName, c.firstCover);
+            EXPECT_EQ(tile(0).lblDescargar->text, "Descargar vídeo");
+        }
+        EXPECT_EQ(world.find("Frame/TopBar/Title")->getComponent<Label>()->text, "VÍDEOS");
+    }
+}
+
+TEST_F(VideosScreenTest, TheCatalogueFollowsTheContentRules) {
+    open(1, 0);
+    const VideoCatalogue& c = screen->catalogue();
+    std::set<std::string> files;
+    for (int level : {1, 2, 3}) {
+        const VideoCatalogue::Level l = c.level(level);
+        ASSERT_EQ(l.titles->size(), size_t(16 - level));
+        for (size_t i = 0; i < l.titles->size(); ++i) {
+            EXPECT_FALSE(LocalizedMessages::getLocalizedMessageForKey(l.titles->at(i)).empty()) << l.titles->at(i);
+            EXPECT_EQ(l.streaming->at(i), l.download->at(i));
+            EXPECT_TRUE(std::regex_match(l.download->at(i), std::regex(R"(https://videos\.test/uploads/resources/s\d{3}/\d{7}/video\.mp4)")))
+                << l.download->at(i);
+            files.insert(l.fileNames->at(i));
+        }
+    }
+    EXPECT_EQ(files.size(), 40u);  // level 2's second and third are level 1's 13th and 14th
+    const VideoCatalogue::Level one = c.level(1), two = c.level(2);
+    for (auto [in1, in2] : {std::pair{12, 1}, std::pair{13, 2}}) {
+        EXPECT_EQ(one.fileNames->at(size_t(in1)), two.fileNames->at(size_t(in2)));
+        EXPECT_EQ(one.sprites->at(size_t(in1)), two.sprites->at(size_t(in2)));
+        EXPECT_EQ(one.download->at(size_t(in1)), two.download->at(size_t(in2)));
+    }
+}
+
+TEST_F(VideosScreenTest, AVideoStoredFromLevelOneShowsAsStoredOnLevelTwo) {
+    world.write("video1_13.mp4", "a video");
+    open(2);
+    EXPECT_TRUE(tile(1).isThisVideoDownloaded());
+    EXPECT_FALSE(tile(2).isThisVideoDownloaded());
+    EXPECT_FALSE(shown(tile(1).containerDescargar));
+    EXPECT_TRUE(shown(tile(2).containerDescargar));
+}
+
+TEST_F(VideosScreenTest, DeleteModeSwitchesEveryTileAndTheButtonShowsTheMode) {
+    world.write("video1_2.mp4", "a video");
+    open(1);
+    auto* sprite = world.find("DeleteMode/Button")->getComponent<Sprite>();
+    toggleDeleteMode();
+    EXPECT_TRUE(screen->deleteModeOn());
+    EXPECT_EQ(sprite->spriteName, "borrar_activo");
+    EXPECT_FALSE(shown(screen->lblBorrar->gameObject()));
+    EXPECT_TRUE(shown(screen->lblCancelar->gameObject()));
+    // A stored tile offers delete; the others are greyed out and keep play and download.
+    EXPECT_TRUE(shown(tile(1).btnBorrar));
+    EXPECT_FALSE(shown(tile(1).btnPlay));
+    EXPECT_FALSE(shown(tile(1).layerDeactivated));
+    EXPECT_TRUE(shown(tile(0).layerDeactivated));
+    EXPECT_TRUE(shown(tile(0).btnPlay));
+    EXPECT_FALSE(shown(tile(0).btnBorrar));
+    // A second tap within 0.1 s finds the button blocked.
+    world.tap(world.find("DeleteMode/Button"));
+    world.tap(world.find("DeleteMode/Button"));
+    EXPECT_FALSE(screen->deleteModeOn());
+    EXPECT_EQ(sprite->spriteName, "borrar");
+    for (size_t i = 0; i < 15; ++i) EXPECT_EQ(tile(i).getStatus(), VideoItemController::tStatus::normal);
+    EXPECT_TRUE(shown(screen->lblBorrar->gameObject()));
+}
+
+TEST_F(VideosScreenTest, DeleteModeTurnedOnWhileTheGridFillsReachesOnlyTheTilesMadeSoFar) {
+    open(1, 0.2);
+    toggleDeleteMode();
+    const size_t made = screen->videoItems().size();
+    world.seconds(1.5);
+    ASSERT_EQ(screen->videoItems().size(), 15u);
+    EXPECT_EQ(tile(0).getStatus(), VideoItemController::tStatus::deleting);
+    EXPECT_EQ(tile(made + 1).getStatus(), VideoItemController::tStatus::normal);
+}
+
+TEST_F(VideosScreenTest, TheVideoPanelTakesTheLevelsColoursAndItsCloseButtonHidesIt) {
+    open(3, 0.5);
+    GameObject* panel = screen->videoPlayer;
+    panel->setActive(true);
+    world.frames(1);
+    auto* player = panel->getComponent<VideoPlayer>();
+    const ColorScheme scheme = Utils::getColorSchemeForKey("Level3");
+    EXPECT_EQ(player->sprTopBar->color, scheme.colorTopBar);
+    EXPECT_EQ(player->sprBottomBar->color, scheme.colorBottomBar);
+    EXPECT_EQ(player->btnRestart->getComponent<Sprite>()->color, scheme.colorTopBar);
+    world.log.lines.clear();
+    world.tap(player->btnPlay);
+    world.tap(player->btnPlay);  // within 0.1 s: blocked
+    EXPECT_EQ(world.sounds.played.size(), 1u);
+    world.tap(player->btnClose);
+    world.seconds(0.35);
+    EXPECT_EQ(world.log.count("Salimos del video..."), 1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(player->spinner->activeSelf());
+    EXPECT_FALSE(player->btnClose->activeSelf());
+}
+
+TEST_F(VideosScreenTest, PlayingAnAddressAsksTheMoviePlayerForBlackFullControlsAndAspectFit) {
+    struct Spy : MoviePlayer {
+        MovieOptions options;
+        std::string url;
+        void play(const std::string& u, const MovieOptions& o) override { url = u, options = o; }
+        bool playing() const override { return false; }
+        void stop() override {}
+    } spy;
+    MovieRecorder recorder(&spy);
+    world.engine.reset();
+    world.engine = std::make_unique<Engine>(
+        EngineDevices{&world.assets, &world.renderer, &world.sounds, &world.browser, world.files, &world.http, &recorder});
+    world.addAppScreens();
+    open(1, 0.5);
+    screen->videoPlayer->getComponent<VideoPlayer>()->playVideoMobileFromURL("https://videos.test/a.mp4");
+    EXPECT_EQ(spy.url, "https://videos.test/a.mp4");
+    EXPECT_EQ(spy.options.background, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(spy.options.controls, MovieControls::Full);
+    EXPECT_EQ(spy.options.scaling, MovieScaling::AspectFit);
+    EXPECT_EQ(recorder.played, std::vector<std::string>{"https://videos.test/a.mp4"});
+}
+
+}  // namespace
+}  // namespace cz::test

@@ -1,0 +1,74 @@
+#pragma once
+// A TestWorld whose engine also has a data folder on disk (a fresh temporary one), an HTTP
+// client (the hand-driven virtual one unless a real one is given) and a movie recorder.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Settings.h"
+#include "engine/MoviePlayer.h"
+#include "platform/Files.h"
+#include "support/TestWorld.h"
+#include "support/VirtualHttp.h"
+
+namespace cz::test {
+
+/// A component that owns sequences in tests.
+class Owner : public Component {};
+
+class VideosWorld : public TestWorld {
+public:
+    explicit VideosWorld(HttpClient* realHttp = nullptr, FileStore* store = nullptr) {
+        static int counter = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("cantaluz-videos-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(dir);
+        disk = std::make_unique<DiskFileStore>(dir.string());
+        files = store ? store : disk.get();
+        Settings::current().connectivityUrl = "https://conectividad.test/";
+        Settings::current().contentServer = "https://videos.test/";
+        http.connectivityUrl = Settings::current().connectivityUrl;
+        engine.reset();
+        engine = std::make_unique<Engine>(
+            EngineDevices{&assets, &renderer, &sounds, &browser, files, realHttp ? realHttp : &http, &movies});
+        sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
+    }
+    ~VideosWorld() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    /// A screen with one object "Host" carrying an Owner; returns the Owner.
+    Owner* host() {
+        addScene("Host", R"({"objects": [{"name": "Host"}]})");
+        load("Host");
+        return find("Host")->addComponent<Owner>();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    bool has(const std::string& name) const { return std::filesystem::exists(dir / name); }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name, std::ios::binary) << text; }
+    /// The names in the data folder, sorted.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<DiskFileStore> disk;
+    FileStore* files = nullptr;
+    VirtualHttpClient http;
+    MovieRecorder movies;
+};
+
+}  // namespace cz::test
