@@ -21,13 +21,18 @@ std::vector<SongCredit> allSongs() {
     for (const char* file : {"karaoke/level1.json", "karaoke/level2.json", "karaoke/level3.json"}) {
         const auto doc = nlohmann::ordered_json::parse(contentText(file), nullptr, false);
         if (!doc.is_object() || !doc.contains("songs")) continue;
+        if (!doc["songs"].is_array()) continue;
         for (const auto& s : doc["songs"]) {
-            const std::string key = s.value("key", "");
+            // A malformed entry is left out of the credits; the content test names it.
+            if (!s.is_object() || !s.contains("key") || !s["key"].is_string() || !s.contains("title") || !s["title"].is_string())
+                continue;
+            const std::string key = s["key"].get<std::string>();
             if (!seen.insert(key).second) continue;
-            SongCredit c{s.value("title", ""), {}};
-            if (s.contains("credits"))
+            SongCredit c{s["title"].get<std::string>(), {}};
+            if (s.contains("credits") && s["credits"].is_array())
                 for (const auto& r : s["credits"])
-                    if (r.is_array() && r.size() == 2) c.roles.emplace_back(r[0].get<std::string>(), r[1].get<std::string>());
+                    if (r.is_array() && r.size() == 2 && r[0].is_string() && r[1].is_string())
+                        c.roles.emplace_back(r[0].get<std::string>(), r[1].get<std::string>());
             songs.push_back(std::move(c));
         }
     }
