@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/CoreTypes.h"
+#include "AppTypes.h"
 #include "core/SceneController.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
@@ -27,14 +27,8 @@
 #include "platform/SdlBrowser.h"
 #include "platform/SdlPlatform.h"
 #include "platform/VirtualAudio.h"
-#include "images/ImagesTypes.h"
-#include "karaoke/KaraokeTypes.h"
-#include "stories/StoriesTypes.h"
-#include "screens/ScreenTypes.h"
-#include "toolkit/Toolkit.h"
 #include "toolkit/ScriptDriver.h"
 #include "videos/Downloader.h"
-#include "videos/VideosTypes.h"
 
 namespace {
 
@@ -195,13 +189,7 @@ int main(int argc, char** argv) {
     cz::RecordingLogSink recorder;  // before anything logs: scripts check the start-up lines
     cz::SdlLogSink sdlLog;
     cz::Log::addSink(&sdlLog);
-    cz::registerToolkitTypes();
-    cz::registerCoreTypes();
-    cz::registerScreenTypes();
-    cz::registerKaraokeTypes();
-    cz::registerImagesTypes();
-    cz::registerStoriesTypes();
-    cz::registerVideosTypes();
+    cz::registerAppTypes();
 
     const std::string assetsDir = o.assetsDir.empty() ? defaultAssets() : o.assetsDir;
     std::error_code ec;

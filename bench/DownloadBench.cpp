@@ -18,20 +18,16 @@
 
 #include <unistd.h>
 
-#include "core/CoreTypes.h"
+#include "AppTypes.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
-#include "karaoke/KaraokeTypes.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
-#include "screens/ScreenTypes.h"
-#include "toolkit/Toolkit.h"
 #include "videos/Downloader.h"
-#include "videos/VideosTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -107,11 +103,7 @@ int main(int argc, char** argv) {
         std::atof(firstLine("curl -s --cacert " + ca + " -o /dev/null -w '%{speed_download}' " + url).c_str()) / 1e6;
     const double curlMBs = std::atof(curlSpeed.c_str()) / 1e6;
 
-    cz::registerToolkitTypes();
-    cz::registerCoreTypes();
-    cz::registerScreenTypes();
-    cz::registerKaraokeTypes();
-    cz::registerVideosTypes();
+    cz::registerAppTypes();
     cz::FolderAssetSource assets(CANTALUZ_BENCH_ASSETS);
     cz::SdlPlatform platform;
     cz::WindowOptions options;

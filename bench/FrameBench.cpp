@@ -10,35 +10,23 @@
 #include <cstdio>
 #include <string>
 
+#include "AppTypes.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "karaoke/KaraokePlayerController.h"
-#include "core/CoreTypes.h"
 #include "engine/Engine.h"
 #include "platform/Files.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
 #include "images/ImageBrowserController.h"
-#include "images/ImagesTypes.h"
-#include "karaoke/KaraokeTypes.h"
-#include "screens/ScreenTypes.h"
 #include "stories/CuentosSceneController.h"
 #include "stories/OracionesSceneController.h"
-#include "stories/StoriesTypes.h"
-#include "toolkit/Toolkit.h"
-#include "videos/VideosTypes.h"
 
 int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string assetsDir = argc > 1 ? argv[1] : CANTALUZ_BENCH_ASSETS;
-    cz::registerToolkitTypes();
-    cz::registerCoreTypes();
-    cz::registerScreenTypes();
-    cz::registerKaraokeTypes();
-    cz::registerImagesTypes();
-    cz::registerStoriesTypes();
-    cz::registerVideosTypes();
+    cz::registerAppTypes();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;

@@ -7,17 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "AppTypes.h"
 #include "core/GameState.h"
-#include "core/CoreTypes.h"
 #include "core/SceneController.h"
 #include "core/Utils.h"
-#include "images/ImagesTypes.h"
-#include "karaoke/KaraokeTypes.h"
-#include "stories/StoriesTypes.h"
-#include "screens/ScreenTypes.h"
-#include "toolkit/Toolkit.h"
 #include "toolkit/TextLayout.h"
-#include "videos/VideosTypes.h"
 
 namespace cz::test {
 
@@ -64,13 +58,7 @@ Bytes silentWav(double seconds) {
 }
 
 TestWorld::TestWorld() {
-    registerToolkitTypes();
-    registerCoreTypes();
-    registerScreenTypes();
-    registerKaraokeTypes();
-    registerImagesTypes();
-    registerStoriesTypes();
-    registerVideosTypes();
+    registerAppTypes();
     GameState::resetForTests();
     engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
