@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AppTypes.h"
+#include "core/FadeScript.h"
 #include "core/SceneController.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
@@ -259,6 +260,18 @@ int main(int argc, char** argv) {
             host.browser = &browser;
             host.log = &recorder;
             host.stopRequested = [] { return stopSignal != 0; };
+            // The monkey's judge of a screen: a second after it opened, its fade overlay is clear.
+            auto fade = [&engine]() -> cz::FadeScript* {
+                cz::GameObject* o = engine.find("Overlay/FadeScene");
+                return o ? o->getComponent<cz::FadeScript>() : nullptr;
+            };
+            host.screenChanging = [fade] { return fade() && fade()->changing(); };
+            host.screenSettled = [fade]() -> std::string {
+                cz::FadeScript* f = fade();
+                if (!f) return "the screen has no fade overlay";
+                if (f->currentAlpha() > 0.001f) return "the overlay is still " + std::to_string(f->currentAlpha()) + " opaque";
+                return "";
+            };
             host.sounds = &sounds;
             host.movies = &movies;
             engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture

@@ -16,6 +16,7 @@
 #include "toolkit/Button.h"
 #include "toolkit/FieldText.h"
 #include "toolkit/Label.h"
+#include "toolkit/Monkey.h"
 #include "toolkit/TextLayout.h"
 #include "toolkit/Selector.h"
 #include "toolkit/Sprite.h"
@@ -79,6 +80,16 @@ bool parseSeconds(const std::string& s, double& out) {
         size_t used = 0;
         out = std::stod(s, &used);
         return used == s.size() && std::isfinite(out) && out >= 0 && out <= kLongestSeconds;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool parseCount(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out) && out >= 0 && out <= kMostFrames && out == std::floor(out);
     } catch (const std::exception&) {
         return false;
     }
@@ -207,8 +218,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
     }
     if (cmd == "frames" && w.size() == 2) {
         double n;
-        if (!parseSeconds(w[1], n) || n > kMostFrames || n != std::floor(n))
-            return malformed("frames needs a whole count from 0 to 10000000");
+        if (!parseCount(w[1], n)) return malformed("frames needs a whole count from 0 to 10000000");
         advance(int(n));
         return "";
     }
@@ -228,6 +238,25 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
             return "";
         }
         return malformed("key needs Left, Right, Up, Down, Escape, Back, Enter or F11");
+    }
+    if (cmd == "monkey" && w.size() == 3) {
+        double seed, events;
+        if (!parseCount(w[1], seed) || !parseCount(w[2], events))
+            return malformed("monkey needs SEED EVENTS (whole numbers; at most ten million events)");
+        MonkeyRun run;
+        run.seed = uint32_t(seed);
+        run.events = long(events);
+        run.frameSeconds = host_.frameSeconds;
+        run.settled = host_.screenSettled;
+        run.changing = host_.screenChanging;
+        run.log = host_.log;
+        run.stopRequested = host_.stopRequested;
+        const MonkeyReport report = runMonkey(engine_, run);
+        std::string screens;
+        for (const std::string& s : report.screens) screens += " " + s;
+        std::fprintf(stdout, "monkey %u: %ld events, %ld frames, screens:%s\n", run.seed, report.events, report.frames,
+                     screens.c_str());
+        return report.problem;
     }
     if (cmd == "wheel" && w.size() == 3) {
         GameObject* o = select(w[1]);

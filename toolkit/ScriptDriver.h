@@ -3,7 +3,7 @@
 // engine's clock (headless end-to-end tests and the guided tour). The language:
 //
 //   wait 0.5 | frames 3 | tap SEL | press SEL | release SEL | drag SEL DX DY [SECONDS]
-//   key Left|Right|Up|Down|Escape|Back|Enter|F11 | wheel SEL STEPS
+//   key Left|Right|Up|Down|Escape|Back|Enter|F11 | wheel SEL STEPS | monkey SEED EVENTS
 //   screenshot PATH.png | mark (a new window for the log, address and sound checks) | quit | dump
 //   sleep 2 (frames at the fixed frame time, paced by the wall clock: for transfers)
 //   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"
@@ -49,6 +49,10 @@ struct ScriptHost {
     AudioRecorder* sounds = nullptr;
     /// Asked between frames: true ends the run (SIGTERM, SIGINT).
     std::function<bool()> stopRequested;
+    /// For the monkey: "" when the loaded screen has settled after a change, else what is wrong;
+    /// and whether a change is under way.
+    std::function<std::string()> screenSettled;
+    std::function<bool()> screenChanging;
     MovieRecorder* movies = nullptr;
 };
 
