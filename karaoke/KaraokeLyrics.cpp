@@ -14,16 +14,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Level {
-    KaraokeLyrics::SongTable songs;
-    std::vector<std::string> titles;
-};
+using Level = KaraokeLyrics::Level;
 
-/// One level's catalogue. The content test and the content build check these files; here a
-/// malformed entry is skipped with a log line, so a bad file never stops the app.
-Level readLevel(const std::string& file) {
+}  // namespace
+
+// The content test and the content build check these files; here a malformed entry is skipped
+// with a log line, so a bad file never stops the app.
+KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const std::string& file) {
     Level level;
-    const Json doc = Json::parse(contentText(file), nullptr, false);
+    const Json doc = Json::parse(json, nullptr, false);
     if (!doc.is_object() || !doc.contains("songs") || !doc["songs"].is_array()) {
         Log::info("El catálogo " + file + " no tiene la lista \"songs\": el nivel queda sin canciones.");
         return level;
@@ -44,11 +43,19 @@ Level readLevel(const std::string& file) {
             Log::info("La canción " + song["key"].get<std::string>() + " de " + file + " no tiene líneas: se omite.");
             continue;
         }
+        if (level.songs.contains(song["key"].get<std::string>())) {
+            Log::info("La canción " + song["key"].get<std::string>() + " está dos veces en " + file + ": se omite la segunda.");
+            continue;
+        }
         level.songs.insert(song["key"].get<std::string>(), std::move(lines));
         level.titles.push_back(song["title"].get<std::string>());
     }
     return level;
 }
+
+namespace {
+
+Level readLevel(const std::string& file) { return KaraokeLyrics::parseLevel(contentText(file), file); }
 
 const Level& level(int n) {
     static const Level levels[3] = {readLevel("karaoke/level1.json"), readLevel("karaoke/level2.json"),

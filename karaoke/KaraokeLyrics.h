@@ -32,6 +32,14 @@ public:
     /// The song table and titles of a level (1, 2 or 3; another value reads level 1).
     static const SongTable& songsOfLevel(int level);
     static const std::vector<std::string>& titlesOfLevel(int level);
+
+    /// One level's catalogue read from the JSON text of `file` (named in the log lines): a
+    /// malformed entry is left out with a log line; nothing throws.
+    struct Level {
+        SongTable songs;
+        std::vector<std::string> titles;
+    };
+    static Level parseLevel(const std::string& json, const std::string& file);
 };
 
 /// The song the lyric timing engine follows: the catalogue's lines (shared, not copied) and
