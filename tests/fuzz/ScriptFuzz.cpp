@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -32,8 +31,6 @@ const char* kScreen = R"({"objects": [
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = (cz::registerAppTypes(), true);
     (void)registered;
-    static const bool quiet = (std::freopen("/dev/null", "w", stderr), std::freopen("/dev/null", "w", stdout), true);
-    (void)quiet;
     // Long waits are the language's own (up to a day of frames): numbers keep at most two digits
     // and no exponent, so that each run stays short.
     std::string script;
