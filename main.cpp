@@ -266,6 +266,7 @@ int main(int argc, char** argv) {
                 return o ? o->getComponent<cz::FadeScript>() : nullptr;
             };
             host.screenChanging = [fade] { return fade() && fade()->changing(); };
+            host.monkeyScreens = {cz::Utils::sceneNames().begin() + 1, cz::Utils::sceneNames().end()};
             host.screenSettled = [fade]() -> std::string {
                 cz::FadeScript* f = fade();
                 if (!f) return "the screen has no fade overlay";

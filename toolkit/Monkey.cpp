@@ -50,6 +50,7 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
                 root = engine.sceneRoot();
                 scene = engine.sceneName();
                 report.screens.insert(scene);
+                if (report.events >= run.events / 2) report.screensLate.insert(scene);
                 changedAt = engine.clock().time();
                 checked = false;
             }
@@ -79,6 +80,7 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
     frames(1);
     for (; report.events < run.events && report.problem.empty(); ++report.events) {
         if (run.stopRequested && run.stopRequested()) break;
+        if (report.events == run.events / 2) report.screensLate.insert(scene);  // where the second half begins
         const int kind = int(random() % 100);
         const Vec2 at = somewhere();
         if (kind < 55) {  // a tap
@@ -108,6 +110,12 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
             engine.queueKey(chance(50) ? Key::Back : Key::Escape);
         }
         frames(1 + int(random() % 5));
+    }
+    if (report.problem.empty() && report.events == run.events) {
+        std::string missing;
+        for (const std::string& s : run.expectedScreens)
+            if (!report.screensLate.count(s)) missing += " " + s;
+        if (!missing.empty()) report.problem = "the second half of the run never reached:" + missing;
     }
     return report;
 }

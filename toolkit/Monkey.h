@@ -4,7 +4,9 @@
 //   - a screen is loaded;
 //   - nothing writes an error-level log line;
 //   - a second after a screen change (when no other change is under way) the screen has settled,
-//     as the host judges it (the app: its fade overlay is clear).
+//     as the host judges it (the app: its fade overlay is clear);
+//   - nothing gets stuck: every screen it is told to expect is reached again in the second half
+//     of the run.
 // The same seed gives the same run.
 
 #include <cstdint>
@@ -28,12 +30,15 @@ struct MonkeyRun {
     RecordingLogSink* log = nullptr;
     /// Asked between events: true ends the run early (a signal).
     std::function<bool()> stopRequested;
+    /// The screens the second half of the run must reach again (empty: not checked).
+    std::set<std::string> expectedScreens;
 };
 
 struct MonkeyReport {
     long events = 0;
     long frames = 0;
     std::set<std::string> screens;  // every screen it was on
+    std::set<std::string> screensLate;  // every screen it was on in the second half
     std::string problem;            // "" when every invariant held
 };
 

@@ -251,6 +251,8 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         run.changing = host_.screenChanging;
         run.log = host_.log;
         run.stopRequested = host_.stopRequested;
+        // Only a long run is sure to wander everywhere.
+        if (run.events >= 10000) run.expectedScreens = host_.monkeyScreens;
         const MonkeyReport report = runMonkey(engine_, run);
         std::string screens;
         for (const std::string& s : report.screens) screens += " " + s;

@@ -28,6 +28,7 @@
 // plain path after a / is a path below it.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct ScriptHost {
     /// and whether a change is under way.
     std::function<std::string()> screenSettled;
     std::function<bool()> screenChanging;
+    /// The screens a long monkey run must keep reaching (the app: all but the loading screen).
+    std::set<std::string> monkeyScreens;
     MovieRecorder* movies = nullptr;
 };
 

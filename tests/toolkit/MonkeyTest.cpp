@@ -64,6 +64,11 @@ TEST_F(MonkeyTest, EachInvariantStopsTheRunWithWhatBroke) {
         return false;
     };
     EXPECT_EQ(runMonkey(*world.engine, failing).problem, "an error was logged: Hay dos GameState");
+
+    world.load("S");
+    MonkeyRun stuck = run(1, 200);
+    stuck.expectedScreens = {"S", "Elsewhere"};  // a screen it can never reach again
+    EXPECT_EQ(runMonkey(*world.engine, stuck).problem, "the second half of the run never reached: Elsewhere");
 }
 
 }  // namespace
