@@ -236,10 +236,6 @@ int main(int argc, char** argv) {
         cz::Engine engine({&assets, platform.renderer(), &sounds, &browser, &files, &http, &movies});
         sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         engine.sceneNames = cz::Utils::sceneNames();
-        // Escape on a desktop and a phone's Back key leave the app when no screen takes them.
-        engine.onUnhandledKey = [&platform](cz::Key key) {
-            if (key == cz::Key::Escape || key == cz::Key::Back) platform.requestQuit();
-        };
         engine.sceneRule = cz::checkScreenParts;
         // A broken screen file stops start-up here, naming the file and the place.
         std::string startError;

@@ -1,6 +1,7 @@
 #include "Toolkit.h"
 
 #include "engine/AudioSource.h"
+#include "toolkit/BackKey.h"
 #include "toolkit/Button.h"
 #include "toolkit/Camera.h"
 #include "toolkit/Label.h"
@@ -22,6 +23,7 @@ void registerToolkitTypes() {
     TypeRegistry::add<Label>("Label");
     TypeRegistry::add<RichLabel>("RichLabel");
     TypeRegistry::add<Button>("Button");
+    TypeRegistry::add<BackKey>("BackKey");
     TypeRegistry::add<ScrollArea>("ScrollArea");
     TypeRegistry::add<ScrollBar>("ScrollBar");
     TypeRegistry::add<SwipeGesture>("SwipeGesture");
