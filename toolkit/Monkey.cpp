@@ -32,7 +32,7 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
     std::mt19937 random(run.seed);
     auto chance = [&](int percent) { return int(random() % 100) < percent; };
     auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
-    const size_t logFrom = run.log ? run.log->lines.size() : 0;
+    size_t logSeen = run.log ? run.log->lines.size() : 0;
 
     std::string scene;
     const GameObject* root = nullptr;
@@ -63,12 +63,12 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
                 }
             }
             if (changing) checked = true;  // another change: this screen is being left
-            if (run.log)
-                for (size_t l = logFrom; l < run.log->lines.size(); ++l)
-                    if (run.log->lines[l].level == LogLevel::Error) {
-                        report.problem = "an error was logged: " + run.log->lines[l].message;
-                        return;
-                    }
+            // Each line is looked at once: a long run writes millions.
+            for (; run.log && logSeen < run.log->lines.size(); ++logSeen)
+                if (run.log->lines[logSeen].level == LogLevel::Error) {
+                    report.problem = "an error was logged: " + run.log->lines[logSeen].message;
+                    return;
+                }
         }
     };
     auto somewhere = [&]() -> Vec2 {
