@@ -45,20 +45,26 @@ struct Options {
     bool realBrowser = false;
 };
 
-const char* kUsage =
-    "usage: cantaluz [options]\n"
-    "  --headless              no window on screen, no sound card (virtual audio and browser)\n"
-    "  --fixed-dt SECONDS      advance game time by exactly SECONDS per frame\n"
-    "  --script FILE           follow a script of commands and checks, then exit (0: all held)\n"
-    "  --data-dir DIR          folder for downloaded videos (default: the user's app data folder)\n"
-    "  --assets DIR            packaged assets folder (default: the build's assets)\n"
-    "  --window WxH            window size in pixels (default 1024x768)\n"
-    "  --fullscreen            start full screen\n"
-    "  --content-server URL    base address of the videos\n"
-    "  --connectivity-url URL  address fetched to tell whether the internet is reachable\n"
-    "  --ca-file FILE          CA bundle for HTTPS\n"
-    "  --real-audio            with --headless, play sound on the sound card anyway\n"
-    "  --real-browser          with --headless, open addresses in the system browser anyway\n";
+/// The options with their defaults (the settings' defaults are read when asked).
+std::string usage() {
+    const cz::Settings defaults;
+    return std::string("usage: cantaluz [options]\n") +
+           "  --headless              no window on screen, no sound card (virtual audio, browser and movie player)\n"
+           "  --fixed-dt SECONDS      advance game time by exactly SECONDS per frame, 0.001 to 1 (default: the real time)\n"
+           "  --script FILE           follow a script of commands and checks, then exit (0: all held)\n"
+           "  --data-dir DIR          folder for downloaded videos (default: the user's app data folder)\n"
+           "  --assets DIR            packaged assets folder (default: the build's assets, else the one beside the program)\n"
+           "  --window WxH            window size in pixels, 64 to 16384 each (default 1024x768)\n"
+           "  --fullscreen            start full screen (default: a window)\n"
+           "  --content-server URL    base address of the videos (default " + defaults.contentServer + ")\n"
+           "  --connectivity-url URL  address fetched to tell whether the internet is reachable (default " +
+           defaults.connectivityUrl + ")\n"
+           "  --ca-file FILE          CA bundle for HTTPS (default: the system's)\n"
+           "  --real-audio            with --headless, play sound on the sound card anyway\n"
+           "  --real-browser          with --headless, open addresses in the system browser anyway\n"
+           "  --help, -h              this list\n"
+           "  --version               the version\n";
+}
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
     cz::Settings& s = cz::Settings::current();
@@ -108,7 +114,10 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("cantaluz %s\n", CANTALUZ_VERSION);
             std::exit(0);
         } else {
             error = "unknown option " + a;

@@ -28,6 +28,16 @@ for line in "frames 1e10" "wait 1e30" "drag Title 1 1 1e30" "wait soon" "jump Ti
   expect2 "script line $line" "script.txt:1:" --headless --fixed-dt 0.016666 --script "$work/script.txt"
 done
 
+# --help lists every option the program takes, with its default; --version says the version.
+help=$("$app" --help); code=$?
+if [ $code -ne 0 ]; then echo "--help: exit status $code"; status=1; fi
+for option in --headless --fixed-dt --script --data-dir --assets --window --fullscreen --content-server \
+              --connectivity-url --ca-file --real-audio --real-browser --help --version; do
+  grep -q -- "^  $option" <<<"$help" || { echo "--help does not list $option"; status=1; }
+done
+grep -q -- "--window WxH .*(default 1024x768)" <<<"$help" || { echo "--help gives no default for --window"; status=1; }
+"$app" --version | grep -qx "cantaluz [0-9][0-9.]*" || { echo "--version: $("$app" --version)"; status=1; }
+
 for signal in TERM INT; do
   printf 'wait 86400\n' > "$work/long.txt"
   "$app" --headless --fixed-dt 0.016666 --script "$work/long.txt" > "$work/out.txt" 2>&1 &
