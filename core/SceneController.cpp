@@ -8,14 +8,22 @@
 
 namespace cz {
 
+namespace {
+/// The first object of the subtree (the root included) named `name`, in tree order.
+const GameObject* firstNamed(const GameObject& root, const std::string& name) {
+    if (root.name == name) return &root;
+    for (auto& c : root.children())
+        if (const GameObject* g = firstNamed(*c, name)) return g;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* findInScene(const std::string& name) {
     Engine* e = Engine::current();
-    GameObject* found = nullptr;
     if (!e || !e->sceneRoot()) return nullptr;
-    forEachInTree(e->sceneRoot(), [&](GameObject* o) {
-        if (!found && o->name == name && !o->isSceneRoot()) found = o;
-    });
-    return found;
+    for (auto& top : e->sceneRoot()->children())  // the screen's root itself has no name to find
+        if (const GameObject* g = firstNamed(*top, name)) return const_cast<GameObject*>(g);
+    return nullptr;
 }
 
 FadeScript* findFadeController() {
@@ -24,15 +32,6 @@ FadeScript* findFadeController() {
     if (!f) Log::error("La pantalla no tiene el objeto \"FadeScene\" con FadeScript: no podrá cambiar de pantalla.");
     return f;
 }
-
-namespace {
-const GameObject* firstNamed(const GameObject& root, const std::string& name) {
-    if (root.name == name) return &root;
-    for (auto& c : root.children())
-        if (const GameObject* g = firstNamed(*c, name)) return g;
-    return nullptr;
-}
-}  // namespace
 
 std::string checkScreenParts(const GameObject& root) {
     const GameObject* fade = firstNamed(root, "FadeScene");

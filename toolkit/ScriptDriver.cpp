@@ -75,25 +75,18 @@ bool parseFloat(const std::string& s, float& out) {
 constexpr double kLongestSeconds = 86400;
 constexpr double kMostFrames = 1e7;
 
-bool parseSeconds(const std::string& s, double& out) {
+/// A finite number from 0 to `most`, written whole (nothing after it); `whole`: no fraction.
+bool parseNumber(const std::string& s, double most, bool whole, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out) && out >= 0 && out <= kLongestSeconds;
+        return used == s.size() && std::isfinite(out) && out >= 0 && out <= most && (!whole || out == std::floor(out));
     } catch (const std::exception&) {
         return false;
     }
 }
-
-bool parseCount(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out) && out >= 0 && out <= kMostFrames && out == std::floor(out);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool parseSeconds(const std::string& s, double& out) { return parseNumber(s, kLongestSeconds, false, out); }
+bool parseCount(const std::string& s, double& out) { return parseNumber(s, kMostFrames, true, out); }
 
 /// The colour of the object's label or sprite.
 const Color* colorOf(GameObject* o) {
