@@ -9,6 +9,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+
+#if defined(__linux__)
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "SdlRenderer.h"
 #include "engine/Engine.h"
@@ -53,18 +61,79 @@ SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
     return nullptr;
 }
 
+enum class GpuAnswer { Real, Emulated, Unknown };
+
+#if defined(__linux__)
+// Linux machines without a graphics driver have no DRI or NVIDIA device: their OpenGL could
+// only be Mesa's emulation, so there is nothing to ask.
+bool hasGpuDevice() {
+    std::error_code ec;
+    for (const char* path : {"/dev/dri", "/dev/nvidia0"})
+        if (std::filesystem::exists(path, ec)) return true;
+    return false;
+}
+
+// Asks a child process whether the accelerated renderer would draw on a real GPU. Once loaded,
+// a GL driver stays in the process (Mesa's llvmpipe keeps libLLVM and its threads even after
+// its renderer is destroyed), so this process never loads one it will not use. Called before
+// this process starts SDL's video, while it has no other thread.
+GpuAnswer probeGpuInChild() {
+    int fds[2];
+    if (pipe(fds) != 0) return GpuAnswer::Unknown;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return GpuAnswer::Unknown;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        char answer = 'u';
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+            if (r) answer = drawsOnEmulatedGl(r) ? 'e' : 'r';
+        }
+        [[maybe_unused]] ssize_t written = write(fds[1], &answer, 1);
+        _exit(0);  // no atexit handlers, no SDL teardown of what the parent shares
+    }
+    close(fds[1]);
+    char answer = 'u';
+    pollfd wait{fds[0], POLLIN, 0};
+    // A driver that hangs must not hold the app: two seconds, then the software renderer.
+    if (poll(&wait, 1, 2000) == 1 && read(fds[0], &answer, 1) != 1) answer = 'u';
+    close(fds[0]);
+    if (answer == 'u') kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return answer == 'r' ? GpuAnswer::Real : answer == 'e' ? GpuAnswer::Emulated : GpuAnswer::Unknown;
+}
+#endif
+
+// What the accelerated renderer would draw on, found without loading a GL driver into this
+// process where it may turn out to be an emulated one. Called before SDL's video starts.
+GpuAnswer probeGpu() {
+    if (envIsOne("CANTALUZ_SOFTWARE_RENDERER")) return GpuAnswer::Emulated;
+#if defined(__linux__)
+    if (!hasGpuDevice()) return GpuAnswer::Emulated;
+    return probeGpuInChild();
+#else
+    return GpuAnswer::Unknown;  // phones, tablets, Windows and macOS: always a GPU; checked below
+#endif
+}
+
 // The cheapest renderer that draws well. A real GPU draws the view for almost nothing, so use
 // it when there is one. SDL's software renderer makes plain 2D copies faster than an emulated
 // OpenGL (llvmpipe and the like, as on machines without a graphics driver), so use it then, and
 // always without a screen: headless runs, the offscreen or dummy video drivers, or when
-// CANTALUZ_SOFTWARE_RENDERER=1 asks for it.
-SDL_Renderer* createRenderer(SDL_Window* window, bool headless) {
+// CANTALUZ_SOFTWARE_RENDERER=1 asks for it. `gpu` is what probeGpu found.
+SDL_Renderer* createRenderer(SDL_Window* window, bool headless, GpuAnswer gpu) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool screenless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (headless || screenless || envIsOne("CANTALUZ_SOFTWARE_RENDERER")) return createSoftwareRenderer(window);
+    if (headless || screenless || gpu == GpuAnswer::Emulated) return createSoftwareRenderer(window);
     const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (renderer && drawsOnEmulatedGl(renderer)) {
+    // Where no probe could ask first, an emulated GL is still refused (its driver stays loaded).
+    if (renderer && gpu == GpuAnswer::Unknown && drawsOnEmulatedGl(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
@@ -112,6 +181,7 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
                    " en la carpeta de recursos: copia ahí el archivo (paquete fonts-sil-andika).";
 
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const GpuAnswer gpu = options.headless ? GpuAnswer::Emulated : probeGpu();
     // A touch also arrives as the mouse SDL makes from it; a mouse must not also arrive as a
     // touch. Handling only mouse events then gives exactly one press per tap.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -139,7 +209,7 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     if (!d.window) return std::string("No se pudo abrir la ventana: ") + SDL_GetError();
-    d.sdlRenderer = createRenderer(d.window, options.headless);
+    d.sdlRenderer = createRenderer(d.window, options.headless, gpu);
     if (!d.sdlRenderer) return std::string("No se pudo crear el dibujante de la ventana: ") + SDL_GetError();
     d.renderer = std::make_unique<SdlRenderer>(d.window, d.sdlRenderer, std::move(*regular), std::move(*bold));
     d.lastCounter = SDL_GetPerformanceCounter();
