@@ -285,19 +285,21 @@ int main(int argc, char** argv) {
             status = driver.run(script, o.script);
         } else {
             platform.frameSeconds();
+            double longestFrame = 0.1;  // the time the loop may have slept before this frame
             while (!stopSignal && platform.pollEvents(engine)) {
                 if (mpv && mpv->playing()) {
                     playMovie(*mpv, *audio, platform);
                     platform.frameSeconds();  // the time the movie took is not a frame
                     continue;
                 }
-                const double dt = o.fixedDt.value_or(platform.frameSeconds());
+                const double dt = o.fixedDt.value_or(platform.frameSeconds(longestFrame));
                 if (platform.suspended()) {
                     SDL_Delay(50);
                     continue;
                 }
                 engine.frame(dt);
-                SDL_Delay(o.fixedDt ? 0 : 8);  // the software renderer needs no busy loop
+                // A still screen sleeps until input or the engine's next due moment.
+                if (!o.fixedDt && !(mpv && mpv->playing())) longestFrame = platform.waitBeforeNextFrame(engine.secondsUntilDue());
             }
         }
     }

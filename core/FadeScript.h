@@ -18,6 +18,7 @@ public:
     void start() override;
     void onSceneLoaded() override;
     void update() override;
+    bool animating() const override { return canFade; }
 
     /// The screen change; the caller starts it on its own component. A change asked for while one
     /// is under way is ignored: the first keeps its fade, so the new screen never appears under a

@@ -46,6 +46,9 @@ public:
     virtual void update() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    /// True while update() changes something every frame (a fade, a glide, a playing song): a
+    /// real-time loop then keeps running frames instead of waiting for input.
+    virtual bool animating() const { return false; }
 
     // ---- Drawing and input (toolkit widgets override these) ----------------------------------
     /// Draws this component in world coordinates.

@@ -231,6 +231,20 @@ void Engine::frame(double frameSeconds) {
     if (drawEachFrame) draw();
 }
 
+double Engine::secondsUntilDue() const {
+    if (!pointerQueue_.empty() || !keyQueue_.empty() || !wheelQueue_.empty() || !pendingStarts_.empty() ||
+        !pendingDestroy_.empty() || !pendingScene_.empty() || tweens_.count() > 0)
+        return 0;
+    bool animating = false;
+    if (root_)
+        forEachInTree(root_.get(), [&](GameObject* o) {
+            if (animating || !o->activeInHierarchy()) return;
+            for (auto& c : o->components())
+                if (c->started_ && c->enabledNotified_ && c->animating()) animating = true;
+        });
+    return animating ? 0 : scheduler_.secondsUntilDue();
+}
+
 // ---- Drawing -----------------------------------------------------------------------------------
 
 namespace {

@@ -80,6 +80,12 @@ public:
     Color clearColor{0, 0, 0, 1};
     /// Whether frame() draws; headless script runs draw only for their screenshots.
     bool drawEachFrame = true;
+    /// Seconds of game time until the engine next has something to do, for a real-time loop
+    /// that waits between frames: 0 when the next frame must run at once (input or a screen
+    /// change waiting, a tween running, a component animating, a sequence waiting for the next
+    /// frame or a condition), the end of the earliest timed wait of a sequence, or infinity
+    /// when nothing changes until new input.
+    double secondsUntilDue() const;
 
     // ---- Input -------------------------------------------------------------------------------
     /// Queues a pointer event at a point of the design view (world coordinates); handled at the

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
+#include <algorithm>
 
 #include "Clock.h"
 
@@ -146,6 +148,18 @@ void Scheduler::reap() {
             ++i;
         }
     }
+}
+
+double Scheduler::secondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& r : roots_) {
+        if (r->cancelled || r->top.done()) continue;
+        const Sequence::promise_type& p = r->leaf.promise();
+        if (p.wait != Sequence::WaitKind::Time) return 0;  // next frame, a condition, or not yet parked
+        // The wait also needs the next frame to have begun, which any frame after now does.
+        due = std::min(due, std::max(0.0, p.wakeTime - kTimeEpsilon - clock_.time()));
+    }
+    return due;
 }
 
 int Scheduler::count(const Component* owner) const {

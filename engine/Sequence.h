@@ -138,6 +138,9 @@ public:
     void step();
     /// Number of live sequences of `owner` (all owners when null).
     int count(const Component* owner = nullptr) const;
+    /// Seconds of game time until a live sequence may go on: 0 when one waits for the next frame
+    /// or a condition, the earliest end of a timed wait, or infinity when none waits.
+    double secondsUntilDue() const;
 
     const Clock& clock() const { return clock_; }
     /// The scheduler of the sequence now running (for the awaitables).

@@ -74,6 +74,7 @@ public:
 
     void start() override;
     void update() override;
+    bool animating() const override { return playing || CDModeOn; }  // the progress bar, the turning CD
     /// Hidden (inside a panel that closes), the player stops with its audio: Play shown, the bar
     /// and the time at 0, no event; a load under way is dropped. The next Play starts at 0.
     void onDisable() override;

@@ -46,6 +46,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void update() override;
+    bool animating() const override { return playing; }  // the lyrics follow the song
 
     static void describe(Describer<KaraokeSongController>& d) { d.field("audioPlayer", &KaraokeSongController::audioPlayer); }
 

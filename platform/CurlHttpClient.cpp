@@ -13,6 +13,10 @@
 namespace cz {
 
 namespace {
+constexpr int kIdlePollMs = 60 * 1000;
+}  // namespace
+
+namespace {
 
 // Large reads keep a loopback transfer near the disk's speed (curl's default is 16 KiB).
 constexpr long kBufferBytes = 512 * 1024;
@@ -149,7 +153,9 @@ struct CurlHttpClient::Worker {
                     ++i;
                 }
             }
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            // With nothing to do the worker sleeps until get() or the end wakes it
+            // (curl_multi_wakeup): an idle app has no thread waking ten times a second.
+            curl_multi_poll(multi, nullptr, 0, running.empty() ? kIdlePollMs : 100, nullptr);
         }
         for (auto& s : running) finish(s, CURLE_ABORTED_BY_CALLBACK);
         running.clear();

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -28,6 +29,8 @@ namespace {
 constexpr const char* kRegularFont = "Fonts/Andika-Regular.ttf";
 constexpr const char* kBoldFont = "Fonts/Andika-Bold.ttf";
 constexpr double kMaxFrameSeconds = 0.1;
+constexpr Uint32 kFramePauseMs = 8;  // between frames of an animation
+constexpr double kLongestSleep = 1;  // seconds a still screen sleeps between frames, at most
 
 bool envIsOne(const char* name) {
     const char* v = SDL_getenv(name);
@@ -313,11 +316,25 @@ bool SdlPlatform::pollEvents(Engine& engine) {
     return running;
 }
 
-double SdlPlatform::frameSeconds() {
+double SdlPlatform::frameSeconds(double atMost) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double seconds = double(now - impl_->lastCounter) / double(SDL_GetPerformanceFrequency());
     impl_->lastCounter = now;
-    return std::clamp(seconds, 0.0, kMaxFrameSeconds);
+    return std::clamp(seconds, 0.0, atMost);
+}
+
+double SdlPlatform::waitBeforeNextFrame(double secondsUntilDue) {
+    // A picture that changed may change again in the next frame (a list measured after its text
+    // was set, a glide): only an unchanged one lets the loop sleep.
+    const bool changing = !impl_->renderer || impl_->renderer->lastFramePresented();
+    if (changing || secondsUntilDue <= 0) {
+        SDL_Delay(kFramePauseMs);  // the software renderer needs no busy loop
+        return kMaxFrameSeconds;
+    }
+    // Capped, so that nothing can look stuck for long whatever was forgotten to be due.
+    const double seconds = std::min(secondsUntilDue, kLongestSleep);
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)));  // the event stays queued
+    return std::max(kMaxFrameSeconds, seconds);
 }
 
 std::string SdlPlatform::screenshot(const std::string& path) {

@@ -41,8 +41,15 @@ public:
     void requestQuit();
     /// True while the app is in the background (no drawing, no sound).
     bool suspended() const { return suspended_; }
-    /// The time in seconds since the previous call (for a real-time frame loop), at most 0.1.
-    double frameSeconds();
+    /// The time in seconds since the previous call (for a real-time frame loop), at most
+    /// `atMost` (a longer stall is not played as one jump).
+    double frameSeconds(double atMost = 0.1);
+    /// Waits before the next frame of a real-time loop. While the picture changes or something
+    /// is due at once (`secondsUntilDue` 0, Engine::secondsUntilDue), a short pause keeps the
+    /// frame rate; otherwise it sleeps until the next input or window event, or until
+    /// `secondsUntilDue` has passed (at most a second). Returns the longest frame time the next
+    /// frame may count: the time it may have slept.
+    double waitBeforeNextFrame(double secondsUntilDue);
     /// Writes what the window shows now to a PNG file. Returns an error message, or "".
     std::string screenshot(const std::string& path);
     /// The native window (an X11 window id) a movie player can draw into; 0 when there is none.

@@ -27,6 +27,7 @@ public:
 
     void start() override;
     void update() override;
+    bool animating() const override { return velocity_ != 0; }  // gliding after a release
     std::optional<Rect> clipRect() const override;
     bool hitTest(Vec2 p) const override;
     bool takesPointer() const override { return true; }

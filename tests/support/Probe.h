@@ -29,6 +29,8 @@ public:
     void onSceneLoaded() override { note("loaded"); }
     void start() override { note("start"); }
     void update() override { ++updates; }
+    bool animates = false;  // what animating() answers
+    bool animating() const override { return animates; }
     void onDisable() override {
         note("disable");
         pinged.unsubscribe(this);
