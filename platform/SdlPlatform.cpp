@@ -274,7 +274,7 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 break;
             case SDL_RENDER_TARGETS_RESET:  // Direct3D and Android lose target textures' content
             case SDL_RENDER_DEVICE_RESET:
-                if (d.renderer) d.renderer->invalidate();
+                if (d.renderer) d.renderer->targetsLost();
                 break;
             case SDL_KEYDOWN:
                 if (auto key = keyOf(e.key.keysym.scancode)) engine.queueKey(*key);

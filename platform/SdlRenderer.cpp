@@ -19,6 +19,9 @@ namespace {
 
 // Below this the view would be unreadable; a minimized window reports a zero size.
 constexpr float kMinScale = 0.25f;
+// A layer of fewer commands (the clear alone) saves nothing.
+constexpr size_t kMinLayerCommands = 2;
+constexpr int kFramesBeforeGrowing = 3;
 
 /// Where the design view sits in the window, in window pixels.
 struct Layout {
@@ -96,6 +99,16 @@ struct SdlRenderer::Impl {
     std::vector<Command> commands, previous;
     std::vector<Rect> clips;  // world rectangles, each intersected with the one below
 
+    // The still part of the view, drawn once: a texture like the target that holds the picture
+    // of the first layerCommands.size() commands of a frame. A frame that begins with exactly
+    // those commands starts from a copy of it and draws only the rest, so an animated frame
+    // pays for what moves (and what is drawn above it). Commands equal only when they draw the
+    // same pixels: texture ids are never reused, and pictures remade for another scale come
+    // with a new target (and so a new layer).
+    SDL_Texture* layer = nullptr;
+    std::vector<Command> layerCommands;
+    int growFrames = 0;  // frames in a row whose still part went on past the layer's end
+
     Impl(SDL_Window* w, SDL_Renderer* r, Bytes regular, Bytes bold)
         : window(w), renderer(r), regularFont(std::move(regular)), boldFont(std::move(bold)) {}
 
@@ -124,6 +137,7 @@ struct SdlRenderer::Impl {
         const bool rescaled = l.scale != layout.scale;
         layout = l;
         if (rescaled) remakePictures();
+        dropLayer();
         if (target) SDL_DestroyTexture(target);
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.targetW, l.targetH);
         if (target) {
@@ -198,11 +212,72 @@ struct SdlRenderer::Impl {
 
     bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
 
-    void replay() {
-        SDL_SetRenderTarget(renderer, target);
+    void dropLayer() {
+        if (layer) SDL_DestroyTexture(layer);
+        layer = nullptr;
+        layerCommands.clear();
+        growFrames = 0;
+    }
+
+    /// Draws the frame's commands into the target: from a copy of the layer where the frame
+    /// begins with the layer's commands, after making the layer again where it no longer does.
+    void drawView() {
+        size_t still = 0;  // how many commands this frame shares with the previous one
+        while (still < commands.size() && still < previous.size() && commands[still] == previous[still]) ++still;
+        const size_t held = layerCommands.size();
+        const bool layerFits = held > 0 && held <= commands.size() &&
+                               std::equal(layerCommands.begin(), layerCommands.end(), commands.begin());
+        // The layer grows once the still part has stayed longer for a few frames, so that a
+        // picture changing now and then does not remake it every time.
+        growFrames = layerFits && still > held ? growFrames + 1 : 0;
+        if (!layerFits || growFrames >= kFramesBeforeGrowing) makeLayer(still >= kMinLayerCommands ? still : 0);
+        size_t from = 0;
+        if (!layerCommands.empty()) {
+            SDL_SetRenderTarget(renderer, target);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+            from = layerCommands.size();
+        }
+        replay(target, from, commands.size());
+    }
+
+    void makeLayer(size_t count) {
+        growFrames = 0;
+        layerCommands.clear();
+        if (count == 0) return;
+        if (!layer) {
+            layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layout.targetW,
+                                      layout.targetH);
+            if (!layer) return;
+            SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);  // copied 1:1 under the rest
+            SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
+        }
+        replay(layer, 0, count);
+        layerCommands.assign(commands.begin(), commands.begin() + long(count));
+    }
+
+    /// Whether the layer's picture uses the texture (then it goes with it).
+    bool layerUses(TextureId id) const {
+        for (const Command& c : layerCommands)
+            if (c.kind == Command::Kind::Texture && c.texture == id) return true;
+        return false;
+    }
+
+    /// Plays commands [from, to) into `into`, with the clip that the commands before `from` left.
+    void replay(SDL_Texture* into, size_t from, size_t to) {
+        SDL_SetRenderTarget(renderer, into);
         SDL_RenderSetClipRect(renderer, nullptr);
+        for (size_t i = from; i-- > 0;) {
+            const Command& c = commands[i];
+            if (c.kind == Command::Kind::Clip) {
+                const SDL_Rect rect{c.srcX, c.srcY, c.srcW, c.srcH};
+                SDL_RenderSetClipRect(renderer, &rect);
+            }
+            if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) break;
+        }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const Command& c : commands) {
+        for (size_t i = from; i < to; ++i) {
+            const Command& c = commands[i];
             switch (c.kind) {
                 case Command::Kind::Clear:
                     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
@@ -264,6 +339,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, font] : impl_->fonts)
         if (font) TTF_CloseFont(font);
     for (auto& [id, t] : impl_->textures) SDL_DestroyTexture(t.texture);
+    impl_->dropLayer();
     if (impl_->target) SDL_DestroyTexture(impl_->target);
     TTF_Quit();
 }
@@ -315,6 +391,7 @@ void SdlRenderer::freeTexture(TextureId id) {
     if (it == impl_->textures.end()) return;
     // Commands of this frame that name it are skipped when the frame is drawn.
     SDL_DestroyTexture(it->second.texture);
+    if (impl_->layerUses(id)) impl_->layerCommands.clear();
     impl_->textures.erase(it);
 }
 
@@ -391,7 +468,7 @@ void SdlRenderer::endFrame() {
     Impl& d = *impl_;
     d.presented = d.invalidated || d.commands != d.previous;
     if (d.presented && d.target) {
-        d.replay();
+        d.drawView();
         d.composeWindow();
         SDL_RenderPresent(d.renderer);
         d.invalidated = false;
@@ -403,6 +480,11 @@ void SdlRenderer::endFrame() {
 bool SdlRenderer::lastFramePresented() const { return impl_->presented; }
 
 void SdlRenderer::invalidate() { impl_->invalidated = true; }
+
+void SdlRenderer::targetsLost() {
+    impl_->invalidated = true;
+    impl_->layerCommands.clear();
+}
 
 bool SdlRenderer::windowToDesign(float windowX, float windowY, Vec2& design) const {
     const Layout l = impl_->currentLayout();

@@ -3,7 +3,9 @@
 // a target texture of the design size times the window's scale, then copied letterboxed into the
 // window, so any window size or aspect shows the whole view, sharp. Text comes from SDL_ttf with
 // the app's font (regular and the real bold file). A frame whose drawing commands equal the
-// previous frame's is not drawn again.
+// previous frame's is not drawn again, and the commands a frame shares with the previous ones
+// from its beginning (the still background, tiles and frames) are kept drawn in a layer that
+// the next frames start from.
 //
 // Source rectangles are in texture pixels, except for text textures, whose callers only know
 // their size in design pixels (TextTexture::size): theirs are in those design pixels.
@@ -37,6 +39,9 @@ public:
 
     /// The window changed size or was exposed: the next frame is drawn even if unchanged.
     void invalidate();
+    /// The target textures lost their pictures (Direct3D, Android): the next frame is drawn
+    /// whole, the still part of the view included.
+    void targetsLost();
     /// False when the last frame equalled the one before and was not drawn (a real-time loop
     /// may then wait for the next display refresh instead of spinning).
     bool lastFramePresented() const;

@@ -492,6 +492,82 @@ TEST_F(SdlWindowTest, SkipsUnchangedFramesButStillShowsThemInScreenshots) {
     EXPECT_EQ(Picture(shot("freed.png")).at(200, 384), kBlack);
 }
 
+// Frames that begin alike start from a layer that holds their still part: whatever changes in
+// it, or after it, must show in the very next frame, as if everything were drawn again.
+TEST_F(SdlWindowTest, TheStillPartKeptInALayerShowsEveryChangeInTheNextFrame) {
+    SdlRenderer& r = open(1024, 768);
+    int w = 0, h = 0;
+    const TextureId white = r.loadTexture(makePng(8, 8, kWhite, kWhite), w, h);
+    const TextureId halves = r.loadTexture(makePng(64, 32, kWhite, kBlue), w, h);
+    struct Scene {
+        Color background{1, 1, 1, 1};  // the tint of the full-view picture drawn first
+        float tileX = 200;             // a still tile
+        float moverX = 600;            // something that moves, inside a clip
+        TextureId tile = 0;
+    } scene;
+    scene.tile = halves;
+    auto frame = [&](std::function<void()> beforeTheEnd = nullptr) {
+        r.beginFrame({0, 0, 0, 1});
+        r.drawTexture(white, {0, 0, 8, 8}, {512, 384}, {1024, 768}, 0, scene.background);
+        r.drawTexture(scene.tile, {0, 0, 64, 32}, {scene.tileX, 384}, {128, 64}, 0, {1, 1, 1, 1});
+        r.pushClip({500, 300, 300, 200});
+        r.drawTexture(white, {0, 0, 8, 8}, {scene.moverX, 400}, {100, 100}, 0, {0, 0, 1, 1});
+        r.popClip();
+        r.fillRect({900, 700, 40, 40}, {0, 1, 0, 1});
+        if (beforeTheEnd) beforeTheEnd();
+        r.endFrame();
+        r.invalidate();  // every frame drawn, as while something else animates
+    };
+    auto settle = [&] {
+        for (int i = 0; i < 10; ++i) frame();
+    };
+    struct Check {
+        int x, y;
+        Pixel expected;
+        const char* what;
+    };
+    auto expectPixels = [&](const char* name, std::initializer_list<Check> checks) {
+        Picture p(shot(name));
+        ASSERT_TRUE(p.loaded());
+        for (const Check& c : checks) EXPECT_EQ(p.at(c.x, 768 - c.y), c.expected) << name << ": " << c.what;
+    };
+
+    settle();
+    expectPixels("still.png", {{50, 50, kWhite, "background"}, {180, 384, kWhite, "tile's left half"},
+                               {220, 384, kBlue, "tile's right half"}, {600, 400, kBlue, "mover"},
+                               {920, 720, kGreen, "fill drawn last"}});
+
+    // Moving every frame: the part before it stays in the layer, the clip still holds it.
+    for (float x : {620.f, 640.f, 660.f, 780.f}) {
+        scene.moverX = x;
+        frame();
+    }
+    expectPixels("moved.png", {{780, 400, kBlue, "mover at its new place"}, {620, 400, kWhite, "its old place"},
+                               {820, 400, kWhite, "the clip cuts what passes its edge"}, {180, 384, kWhite, "tile"}});
+
+    settle();
+    scene.background = {1, 0, 0, 1};  // the first command of the layer changes
+    frame();
+    expectPixels("background.png", {{50, 50, kRed, "new background colour"}, {220, 384, kBlue, "tile"},
+                                    {780, 400, kBlue, "mover"}, {920, 720, kGreen, "fill"}});
+
+    settle();
+    scene.tileX = 300;  // a still tile moves once
+    frame();
+    expectPixels("tile.png", {{180, 384, kRed, "tile's old place"}, {320, 384, kBlue, "tile's new place"}});
+
+    settle();
+    scene.tile = white;  // the same place, another picture
+    frame();
+    expectPixels("picture.png", {{320, 384, kWhite, "the new picture"}});
+
+    // A picture the layer holds is freed while a frame that names it is drawn: the frame leaves
+    // it out, as a full draw would.
+    settle();
+    frame([&] { r.freeTexture(white); });
+    expectPixels("freed.png", {{50, 50, kBlack, "the freed background is not drawn"}, {320, 384, kBlack, "nor the tile"}});
+}
+
 TEST_F(SdlWindowTest, LetterboxesTheViewAndMapsWindowPointsBack) {
     struct Case {
         int windowW, windowH;
