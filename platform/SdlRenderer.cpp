@@ -21,7 +21,11 @@ namespace {
 constexpr float kMinScale = 0.25f;
 // A layer of fewer commands (the clear alone) saves nothing.
 constexpr size_t kMinLayerCommands = 2;
-constexpr int kFramesBeforeGrowing = 3;
+// Seconds that drawing a change inside the layer may take before a part that keeps changing
+// is left out of the layer (a quarter of a frame at 60 Hz).
+constexpr double kLayerRegionBudget = 0.004;
+// A command that changed this many frames ago no longer keeps the layer from growing over it.
+constexpr int kQuietFramesToGrow = 30;
 
 /// Where the design view sits in the window, in window pixels.
 struct Layout {
@@ -107,7 +111,15 @@ struct SdlRenderer::Impl {
     // with a new target (and so a new layer).
     SDL_Texture* layer = nullptr;
     std::vector<Command> layerCommands;
-    int growFrames = 0;  // frames in a row whose still part went on past the layer's end
+    // The earliest command that changed lately, and the frames since it last did: the layer
+    // does not grow over something that changes every few frames.
+    size_t unstableFrom = 0;
+    int quietFrames = 0;
+    int changesInLayer = 0;         // changes inside the layer lately, each drawn into it
+    double layerRegionSeconds = 0;  // how long the last one took to draw
+    // The target shows the picture of `previous` (false once it was made again or lost): a
+    // frame that differs from it only after the layer redraws only the region that changed.
+    bool targetHolds = false;
 
     Impl(SDL_Window* w, SDL_Renderer* r, Bytes regular, Bytes bold)
         : window(w), renderer(r), regularFont(std::move(regular)), boldFont(std::move(bold)) {}
@@ -138,6 +150,7 @@ struct SdlRenderer::Impl {
         layout = l;
         if (rescaled) remakePictures();
         dropLayer();
+        targetHolds = false;
         if (target) SDL_DestroyTexture(target);
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.targetW, l.targetH);
         if (target) {
@@ -216,34 +229,212 @@ struct SdlRenderer::Impl {
         if (layer) SDL_DestroyTexture(layer);
         layer = nullptr;
         layerCommands.clear();
-        growFrames = 0;
     }
 
-    /// Draws the frame's commands into the target: from a copy of the layer where the frame
-    /// begins with the layer's commands, after making the layer again where it no longer does.
-    void drawView() {
-        size_t still = 0;  // how many commands this frame shares with the previous one
-        while (still < commands.size() && still < previous.size() && commands[still] == previous[still]) ++still;
+    /// Follows which commands of the frames change lately; returns how many of this frame's
+    /// commands equal the previous frame's.
+    size_t trackChanges() {
+        const size_t n = commands.size();
+        size_t still = 0;
+        while (still < n && still < previous.size() && commands[still] == previous[still]) ++still;
+        if (still < n && still <= unstableFrom) {
+            unstableFrom = still;
+            quietFrames = 0;
+        } else if (++quietFrames > kQuietFramesToGrow) {
+            unstableFrom = still;
+            quietFrames = 0;
+            changesInLayer = 0;
+        }
+        return still;
+    }
+
+    /// Grows the layer over the commands that have stayed the same lately (not over one that
+    /// changes every few frames, which would remake it each time). Only the added commands are
+    /// drawn: the layer already holds the picture of the ones before.
+    void growLayer(size_t still) {
         const size_t held = layerCommands.size();
-        const bool layerFits = held > 0 && held <= commands.size() &&
-                               std::equal(layerCommands.begin(), layerCommands.end(), commands.begin());
-        // The layer grows once the still part has stayed longer for a few frames, so that a
-        // picture changing now and then does not remake it every time.
-        growFrames = layerFits && still > held ? growFrames + 1 : 0;
-        if (!layerFits || growFrames >= kFramesBeforeGrowing) makeLayer(still >= kMinLayerCommands ? still : 0);
-        size_t from = 0;
-        if (!layerCommands.empty()) {
+        const size_t stable = std::min(still, unstableFrom);
+        if (stable <= held || stable < kMinLayerCommands) return;
+        if (held == 0) {
+            makeLayer(stable);
+            return;
+        }
+        replay(layer, held, stable);
+        layerCommands.insert(layerCommands.end(), commands.begin() + long(held), commands.begin() + long(stable));
+    }
+
+    /// A frame equal to the previous one is not drawn; the layer may still grow.
+    void keepView() { growLayer(trackChanges()); }
+
+    /// Draws the frame's commands into the target. Where they differ from the previous frame's
+    /// only in a small region (and not in their clips), only that region is drawn again, in the
+    /// layer and in the target. Otherwise the frame starts from a copy of the layer where it
+    /// begins with the layer's commands (the layer made again where it no longer does) and draws
+    /// the rest.
+    void drawView() {
+        const size_t n = commands.size();
+        const size_t still = trackChanges();
+        size_t held = layerCommands.size();
+        const bool sameShape = held > 0 && held <= n && targetHolds && n == previous.size() &&
+                               std::equal(layerCommands.begin(), layerCommands.end(), previous.begin());
+        if (sameShape) {
+            // Commands in the layer are left alone unless the change reaches into it.
+            auto region = changedRegion(still, still >= held ? held : 0);
+            // A change inside the layer is drawn twice (in the layer and in the target). Where
+            // that part keeps changing and drawing it so takes long, the layer is made again up
+            // to it, so that its next changes fall after the layer.
+            const bool inLayer = region && still < held;
+            if (inLayer && changesInLayer > 0 && layerRegionSeconds > kLayerRegionBudget) region.reset();
+            if (region) {
+                if (region->w > 0 && region->h > 0) {
+                    const Uint64 start = SDL_GetPerformanceCounter();
+                    if (inLayer) {
+                        redrawRegion(layer, *region, 0, held);
+                        layerCommands.assign(commands.begin(), commands.begin() + long(held));
+                    }
+                    redrawRegion(target, *region, held, n);
+                    if (inLayer) {
+                        ++changesInLayer;
+                        layerRegionSeconds =
+                            double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+                    }
+                }
+                growLayer(still);
+                return;
+            }
+        }
+        const bool layerFits =
+            held > 0 && held <= n && std::equal(layerCommands.begin(), layerCommands.end(), commands.begin());
+        if (!layerFits) layerCommands.clear();
+        growLayer(still);
+        held = layerCommands.size();
+        if (held > 0) {
             SDL_SetRenderTarget(renderer, target);
             SDL_RenderSetClipRect(renderer, nullptr);
             SDL_RenderCopy(renderer, layer, nullptr, nullptr);
-            from = layerCommands.size();
         }
-        replay(target, from, commands.size());
+        replay(target, held, n);
+        targetHolds = true;
+    }
+
+    /// The clip in force at each command (none: w < 0).
+    std::vector<SDL_Rect> activeClips;
+    void findActiveClips() {
+        activeClips.assign(commands.size(), SDL_Rect{0, 0, -1, -1});
+        SDL_Rect clip{0, 0, -1, -1};
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const Command& c = commands[i];
+            if (c.kind == Command::Kind::Clip) clip = {c.srcX, c.srcY, c.srcW, c.srcH};
+            if (c.kind == Command::Kind::NoClip) clip = {0, 0, -1, -1};
+            activeClips[i] = clip;
+        }
+    }
+
+    double viewArea() const { return double(layout.targetW) * layout.targetH; }
+
+    static SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+        if (a.w <= 0 || a.h <= 0) return b;
+        if (b.w <= 0 || b.h <= 0) return a;
+        SDL_Rect r;
+        SDL_UnionRect(&a, &b, &r);
+        return r;
+    }
+    static bool inside(const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    }
+
+    /// The target pixels a command may touch (a little wider, never narrower), within its clip.
+    SDL_Rect touched(const Command& c, const SDL_Rect& clip) const {
+        SDL_Rect r{0, 0, 0, 0};
+        if (c.kind == Command::Kind::Texture || c.kind == Command::Kind::Fill) {
+            float x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+            if (c.angle != 0) {  // turned about its centre: within the circle through its corners
+                const float cx = c.x + c.w / 2, cy = c.y + c.h / 2, radius = std::hypot(c.w, c.h) / 2;
+                x0 = cx - radius, x1 = cx + radius, y0 = cy - radius, y1 = cy + radius;
+            }
+            const int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+            r = {left, top, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - top};
+        }
+        const SDL_Rect view{0, 0, layout.targetW, layout.targetH};
+        SDL_Rect within{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&r, clip.w >= 0 ? &clip : &view, &within)) return {0, 0, 0, 0};
+        SDL_Rect inView{0, 0, 0, 0};
+        return SDL_IntersectRect(&within, &view, &inView) ? inView : SDL_Rect{0, 0, 0, 0};
+    }
+
+    /// A plain copy of a picture at its own size, or a fill: drawn cut by a clip, it gives the
+    /// same pixels as drawn whole. A scaled or turned copy cut by a clip may sample its picture
+    /// a pixel off, so a region that cuts one grows to hold it whole.
+    static bool cutsCleanly(const Command& c) {
+        if (c.kind == Command::Kind::Fill) return true;
+        return c.kind == Command::Kind::Texture && c.angle == 0 && c.flip == SDL_FLIP_NONE && float(c.srcW) == c.w &&
+               float(c.srcH) == c.h;
+    }
+
+    /// The region of the target where this frame's commands differ from the previous frame's
+    /// (the same number of them, the first `first` equal), grown until no scaled or turned copy
+    /// from `redrawnFrom` on crosses its edge; nothing when the frames differ in their clips, or
+    /// when the region is most of the view (then drawing everything after the layer costs about
+    /// the same).
+    std::optional<SDL_Rect> changedRegion(size_t first, size_t redrawnFrom) {
+        findActiveClips();
+        SDL_Rect region{0, 0, 0, 0};
+        for (size_t i = first; i < commands.size(); ++i) {
+            const Command& now = commands[i];
+            const Command& before = previous[i];
+            if (now == before) continue;
+            if (now.kind != before.kind || now.kind == Command::Kind::Clip || now.kind == Command::Kind::NoClip ||
+                now.kind == Command::Kind::Clear)
+                return std::nullopt;
+            region = unite(region, unite(touched(now, activeClips[i]), touched(before, activeClips[i])));
+        }
+        for (bool grew = region.w > 0; grew;) {
+            grew = false;
+            for (size_t i = redrawnFrom; i < commands.size(); ++i) {
+                const Command& c = commands[i];
+                if (cutsCleanly(c)) continue;
+                const SDL_Rect t = touched(c, activeClips[i]);
+                if (t.w <= 0 || !SDL_HasIntersection(&t, &region) || inside(t, region)) continue;
+                region = unite(region, t);
+                grew = true;
+            }
+        }
+        if (double(region.w) * region.h > 0.5 * viewArea()) return std::nullopt;
+        return region;
+    }
+
+    /// Draws `region` of `into` again with the commands [from, to) that touch it, each cut to
+    /// it (which, by changedRegion, changes no pixel they draw). From the first command: the
+    /// clear colour first; for the target, from the layer's end: the layer's picture first.
+    void redrawRegion(SDL_Texture* into, const SDL_Rect& region, size_t from, size_t to) {
+        SDL_SetRenderTarget(renderer, into);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        if (from == 0) {
+            const Command& clear = commands.front();
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer, &region);
+        } else {
+            SDL_RenderCopy(renderer, layer, &region, &region);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (size_t i = from; i < to; ++i) {
+            const Command& c = commands[i];
+            if (c.kind != Command::Kind::Texture && c.kind != Command::Kind::Fill) continue;
+            const SDL_Rect t = touched(c, activeClips[i]);
+            if (t.w <= 0 || !SDL_HasIntersection(&t, &region)) continue;
+            SDL_Rect clip = region;
+            if (activeClips[i].w >= 0 && !SDL_IntersectRect(&activeClips[i], &region, &clip)) continue;
+            SDL_RenderSetClipRect(renderer, &clip);
+            draw(c);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
     }
 
     void makeLayer(size_t count) {
-        growFrames = 0;
         layerCommands.clear();
+        changesInLayer = 0;
         if (count == 0) return;
         if (!layer) {
             layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layout.targetW,
@@ -256,11 +447,34 @@ struct SdlRenderer::Impl {
         layerCommands.assign(commands.begin(), commands.begin() + long(count));
     }
 
-    /// Whether the layer's picture uses the texture (then it goes with it).
-    bool layerUses(TextureId id) const {
-        for (const Command& c : layerCommands)
-            if (c.kind == Command::Kind::Texture && c.texture == id) return true;
+    /// Whether a command of this frame names a texture freed since it was drawn: the frame
+    /// leaves it out, so it equals no earlier picture that showed it.
+    bool namesFreedTexture() const {
+        for (const Command& c : commands)
+            if (c.kind == Command::Kind::Texture && !textures.count(c.texture)) return true;
         return false;
+    }
+
+    /// Draws a Texture or Fill command where the renderer draws now.
+    void draw(const Command& c) {
+        if (c.kind == Command::Kind::Fill) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            const SDL_FRect rect{c.x, c.y, c.w, c.h};
+            SDL_RenderFillRectF(renderer, &rect);
+            return;
+        }
+        auto it = textures.find(c.texture);
+        if (it == textures.end()) return;
+        SDL_Texture* t = it->second.texture;
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        // The plain copy is much cheaper in the software renderer.
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer, t, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
     }
 
     /// Plays commands [from, to) into `into`, with the clip that the commands before `from` left.
@@ -283,27 +497,10 @@ struct SdlRenderer::Impl {
                     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
                     SDL_RenderClear(renderer);
                     break;
-                case Command::Kind::Texture: {
-                    auto it = textures.find(c.texture);
-                    if (it == textures.end()) break;
-                    SDL_Texture* t = it->second.texture;
-                    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-                    SDL_SetTextureAlphaMod(t, c.a);
-                    const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
-                    const SDL_FRect dst{c.x, c.y, c.w, c.h};
-                    // The plain copy is much cheaper in the software renderer.
-                    if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
-                        SDL_RenderCopyF(renderer, t, &src, &dst);
-                    else
-                        SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
+                case Command::Kind::Texture:
+                case Command::Kind::Fill:
+                    draw(c);
                     break;
-                }
-                case Command::Kind::Fill: {
-                    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-                    const SDL_FRect rect{c.x, c.y, c.w, c.h};
-                    SDL_RenderFillRectF(renderer, &rect);
-                    break;
-                }
                 case Command::Kind::Clip: {
                     const SDL_Rect rect{c.srcX, c.srcY, c.srcW, c.srcH};
                     SDL_RenderSetClipRect(renderer, &rect);
@@ -391,7 +588,7 @@ void SdlRenderer::freeTexture(TextureId id) {
     if (it == impl_->textures.end()) return;
     // Commands of this frame that name it are skipped when the frame is drawn.
     SDL_DestroyTexture(it->second.texture);
-    if (impl_->layerUses(id)) impl_->layerCommands.clear();
+
     impl_->textures.erase(it);
 }
 
@@ -466,12 +663,19 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::endFrame() {
     Impl& d = *impl_;
+    if (d.namesFreedTexture()) {  // everything is drawn again, without it
+        d.invalidated = true;
+        d.targetHolds = false;
+        d.layerCommands.clear();
+    }
     d.presented = d.invalidated || d.commands != d.previous;
     if (d.presented && d.target) {
         d.drawView();
         d.composeWindow();
         SDL_RenderPresent(d.renderer);
         d.invalidated = false;
+    } else if (d.target) {
+        d.keepView();
     }
     // SDL keeps showing the last presented picture, and the target keeps it for screenshots.
     std::swap(d.commands, d.previous);
@@ -484,6 +688,7 @@ void SdlRenderer::invalidate() { impl_->invalidated = true; }
 void SdlRenderer::targetsLost() {
     impl_->invalidated = true;
     impl_->layerCommands.clear();
+    impl_->targetHolds = false;
 }
 
 bool SdlRenderer::windowToDesign(float windowX, float windowY, Vec2& design) const {
