@@ -212,13 +212,17 @@ private:
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(std::string caFile) : worker_(std::make_shared<Worker>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_->caFile = std::move(caFile);
+}
+
+void CurlHttpClient::startWorker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_->multi = curl_multi_init();
     worker_->thread = std::thread([w = worker_.get()] { w->run(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
+    if (!worker_->multi) return;  // no transfer was ever made
     {
         std::lock_guard lock(worker_->mutex);
         worker_->quit = true;
@@ -239,6 +243,7 @@ std::unique_ptr<HttpTransfer> CurlHttpClient::get(const std::string& url, HttpGe
     state->url = url;
     state->sink = options.sink;
     state->finishSink = options.finishSink;
+    if (!worker_->multi) startWorker();
     {
         std::lock_guard lock(worker_->mutex);
         worker_->incoming.push_back(state);

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <poll.h>
 #include <signal.h>
@@ -183,6 +186,12 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
             return std::string("Falta la fuente ") + name +
                    " en la carpeta de recursos: copia ahí el archivo (paquete fonts-sil-andika).";
 
+#if defined(__GLIBC__)
+    // Pictures are big blocks that come and go with the screens. glibc raises its threshold for
+    // giving blocks straight to the system after the first such free, and then keeps the next
+    // screens' pictures in its heap for good: fixed, each one goes back when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const GpuAnswer gpu = options.headless ? GpuAnswer::Emulated : probeGpu();
     // A touch also arrives as the mouse SDL makes from it; a mouse must not also arrive as a
