@@ -90,6 +90,11 @@ struct SdlRenderer::Impl {
 
     Layout layout;
     SDL_Texture* target = nullptr;
+    // The letterbox bars: the colours along each edge of the view, averaged in bands and
+    // stretched smoothly across the bar, so the bars continue the screen instead of framing it
+    // in black. Remade whenever the view's picture changes.
+    SDL_Texture* bars[2] = {nullptr, nullptr};  // left and right, or top and bottom
+    bool barsVertical = false;                  // the bars are beside the view
 
     bool invalidated = true;
     bool presented = false;
@@ -240,7 +245,70 @@ struct SdlRenderer::Impl {
             }
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        updateBars();
         SDL_SetRenderTarget(renderer, nullptr);
+    }
+
+    static constexpr int kBarBands = 24;
+    static constexpr int kEdgeDepth = 6;  // target pixels read in from each edge
+
+    void dropBars() {
+        for (SDL_Texture*& t : bars)
+            if (t) SDL_DestroyTexture(t), t = nullptr;
+    }
+
+    /// Reads the view's two edges facing the bars and makes their bar pictures (while the
+    /// target is the render target, after the frame was drawn into it).
+    void updateBars() {
+        const bool vertical = layout.offsetX > 0, horizontal = layout.offsetY > 0;
+        if (!vertical && !horizontal) {
+            dropBars();
+            return;
+        }
+        if (vertical != barsVertical) dropBars();
+        barsVertical = vertical;
+        const int length = vertical ? layout.targetH : layout.targetW;
+        const int depth = std::min(kEdgeDepth, vertical ? layout.targetW : layout.targetH);
+        std::vector<Uint32> edge(size_t(length) * depth);
+        for (int side = 0; side < 2; ++side) {
+            SDL_Rect strip = vertical ? SDL_Rect{side ? layout.targetW - depth : 0, 0, depth, length}
+                                      : SDL_Rect{0, side ? layout.targetH - depth : 0, length, depth};
+            const int pitch = (vertical ? depth : length) * 4;
+            if (SDL_RenderReadPixels(renderer, &strip, SDL_PIXELFORMAT_ARGB8888, edge.data(), pitch) != 0) {
+                dropBars();
+                return;
+            }
+            double avg[kBarBands][3];
+            for (int b = 0; b < kBarBands; ++b) {
+                const int from = b * length / kBarBands, to = std::max(from + 1, (b + 1) * length / kBarBands);
+                Uint64 sum[3] = {0, 0, 0}, n = 0;
+                for (int i = from; i < to && i < length; ++i)
+                    for (int k = 0; k < depth; ++k) {
+                        const Uint32 px = vertical ? edge[size_t(i) * depth + k] : edge[size_t(k) * length + i];
+                        sum[0] += (px >> 16) & 0xFF, sum[1] += (px >> 8) & 0xFF, sum[2] += px & 0xFF, ++n;
+                    }
+                for (int c = 0; c < 3; ++c) avg[b][c] = double(sum[c]) / double(std::max<Uint64>(n, 1));
+            }
+            // Softened along the edge, so a cloud or a button that touches it leaves no stripe, and a
+            // little deeper than the view, so the view still reads as the page.
+            Uint32 bands[kBarBands];
+            for (int b = 0; b < kBarBands; ++b) {
+                const int before = std::max(0, b - 1), after = std::min(kBarBands - 1, b + 1);
+                auto tone = [&](int c) {
+                    return Uint32(std::lround((avg[before][c] + 2 * avg[b][c] + avg[after][c]) / 4 * 0.92));
+                };
+                bands[b] = 0xFF000000u | tone(0) << 16 | tone(1) << 8 | tone(2);
+            }
+            SDL_Texture*& t = bars[side];
+            if (!t) {
+                t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      vertical ? 1 : kBarBands, vertical ? kBarBands : 1);
+                if (!t) return;
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            }
+            SDL_UpdateTexture(t, nullptr, bands, vertical ? 4 : kBarBands * 4);
+        }
     }
 
     /// Draws the target texture letterboxed into the window (not yet presented).
@@ -250,6 +318,13 @@ struct SdlRenderer::Impl {
         SDL_RenderClear(renderer);
         if (!target) return;
         const SDL_Rect dst{layout.offsetX, layout.offsetY, layout.targetW, layout.targetH};
+        if (bars[0] && bars[1]) {
+            const SDL_Rect first = barsVertical ? SDL_Rect{0, dst.y, dst.x, dst.h} : SDL_Rect{dst.x, 0, dst.w, dst.y};
+            const SDL_Rect second = barsVertical ? SDL_Rect{dst.x + dst.w, dst.y, layout.outputW - dst.x - dst.w, dst.h}
+                                                 : SDL_Rect{dst.x, dst.y + dst.h, dst.w, layout.outputH - dst.y - dst.h};
+            SDL_RenderCopy(renderer, bars[0], nullptr, &first);
+            SDL_RenderCopy(renderer, bars[1], nullptr, &second);
+        }
         SDL_RenderCopy(renderer, target, nullptr, &dst);
     }
 };
@@ -265,6 +340,7 @@ SdlRenderer::~SdlRenderer() {
         if (font) TTF_CloseFont(font);
     for (auto& [id, t] : impl_->textures) SDL_DestroyTexture(t.texture);
     if (impl_->target) SDL_DestroyTexture(impl_->target);
+    impl_->dropBars();
     TTF_Quit();
 }
 
