@@ -95,6 +95,7 @@ struct SdlRenderer::Impl {
     // in black. Remade whenever the view's picture changes.
     SDL_Texture* bars[2] = {nullptr, nullptr};  // left and right, or top and bottom
     bool barsVertical = false;                  // the bars are beside the view
+    std::vector<Uint32> line;                   // a bar's colours along the view's edge
 
     bool invalidated = true;
     bool presented = false;
@@ -291,23 +292,33 @@ struct SdlRenderer::Impl {
             }
             // Softened along the edge, so a cloud or a button that touches it leaves no stripe, and a
             // little deeper than the view, so the view still reads as the page.
-            Uint32 bands[kBarBands];
+            double soft[kBarBands][3];
             for (int b = 0; b < kBarBands; ++b) {
                 const int before = std::max(0, b - 1), after = std::min(kBarBands - 1, b + 1);
-                auto tone = [&](int c) {
-                    return Uint32(std::lround((avg[before][c] + 2 * avg[b][c] + avg[after][c]) / 4 * 0.92));
-                };
-                bands[b] = 0xFF000000u | tone(0) << 16 | tone(1) << 8 | tone(2);
+                for (int c = 0; c < 3; ++c) soft[b][c] = (avg[before][c] + 2 * avg[b][c] + avg[after][c]) / 4 * 0.92;
+            }
+            // One pixel per target pixel along the edge, blended between the bands' centres here,
+            // so the bar is a plain stretch across its width (much cheaper than a filtered one).
+            line.resize(size_t(length));
+            for (int i = 0; i < length; ++i) {
+                const double at = std::clamp((i + 0.5) * kBarBands / length - 0.5, 0.0, double(kBarBands - 1));
+                const int b = std::min(int(at), kBarBands - 2);
+                const double t = at - b;
+                auto tone = [&](int c) { return Uint32(std::lround(soft[b][c] * (1 - t) + soft[b + 1][c] * t)); };
+                line[size_t(i)] = 0xFF000000u | tone(0) << 16 | tone(1) << 8 | tone(2);
             }
             SDL_Texture*& t = bars[side];
+            int w = 0, h = 0;
+            if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            if (t && (vertical ? h : w) != length) SDL_DestroyTexture(t), t = nullptr;
             if (!t) {
                 t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      vertical ? 1 : kBarBands, vertical ? kBarBands : 1);
+                                      vertical ? 1 : length, vertical ? length : 1);
                 if (!t) return;
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
             }
-            SDL_UpdateTexture(t, nullptr, bands, vertical ? 4 : kBarBands * 4);
+            SDL_UpdateTexture(t, nullptr, line.data(), vertical ? 4 : length * 4);
         }
     }
 
