@@ -20,8 +20,8 @@
 # - PSS: the process's proportional set size (Pss in /proc/PID/smaps_rollup): its resident memory,
 #   with each page shared with other processes counted by its share. The app's is read on the main
 #   screen once it is still; on the level menu (a tap on level 1); and back on the main screen
-#   after visiting every section the menu opens (karaoke, videos, stories, prayers: a tap on each
-#   tile, then on the back button; the pictures tile opens nothing). The floor has one screen:
+#   after visiting every section (karaoke, videos, stories, prayers, pictures: a tap on each
+#   tile, then on the back button). The floor has one screen:
 #   its one figure stands beside all three.
 # - idle CPU: the process's user + system time (utime + stime in /proc/PID/stat, all threads)
 #   over IDLE_SECONDS on a still screen, as a percentage of one core, on the main screen and on
@@ -158,7 +158,7 @@ end_program() {
 # pictures in the bottom one.
 LEVEL1=(262 330)
 BACK=(62 718)
-TILES=("512 480 karaoke tile" "821 480 videos tile" "203 170 stories tile" "512 170 prayers tile")
+TILES=("512 480 karaoke tile" "821 480 videos tile" "203 170 stories tile" "512 170 prayers tile" "821 170 pictures tile")
 
 floor_round() {  # appends "MS PSS CPU" to $WORK/floor
   local pss cpu
