@@ -127,19 +127,27 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+bool holdsAssets(const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::exists(folder + "/scenes/Loading.json", ec);
+}
+
+/// Where the packaged assets are when --assets names none: an installed program's share folder
+/// (found from where the program is, so any prefix works), else the build's, else a folder named
+/// assets beside the program.
 std::string defaultAssets() {
-#ifdef CANTALUZ_DEFAULT_ASSETS
-    if (SDL_RWops* probe = SDL_RWFromFile(CANTALUZ_DEFAULT_ASSETS "/scenes/Loading.json", "rb")) {
-        SDL_RWclose(probe);
-        return CANTALUZ_DEFAULT_ASSETS;
-    }
-#endif
-    // Installed layout: the assets folder beside the executable.
     std::string base;
     if (char* p = SDL_GetBasePath()) {
         base = p;
         SDL_free(p);
     }
+#ifdef CANTALUZ_INSTALLED_ASSETS
+    if (const std::string installed = base + CANTALUZ_INSTALLED_ASSETS; holdsAssets(installed))
+        return std::filesystem::path(installed).lexically_normal().string();
+#endif
+#ifdef CANTALUZ_DEFAULT_ASSETS
+    if (holdsAssets(CANTALUZ_DEFAULT_ASSETS)) return CANTALUZ_DEFAULT_ASSETS;
+#endif
     return base + "assets";
 }
 
@@ -202,13 +210,13 @@ int main(int argc, char** argv) {
     cz::registerAppTypes();
 
     const std::string assetsDir = o.assetsDir.empty() ? defaultAssets() : o.assetsDir;
-    std::error_code ec;
-    if (!std::filesystem::exists(assetsDir + "/scenes/Loading.json", ec)) {
+    if (!holdsAssets(assetsDir)) {
         std::fprintf(stderr, "cantaluz: %s holds no packaged assets (scenes/Loading.json is missing); --assets names the folder\n",
                      assetsDir.c_str());
         return 2;
     }
     cz::FolderAssetSource assets(assetsDir);
+    cz::Log::info("Recursos: " + assetsDir);
     // SIGTERM and SIGINT end a run cleanly, windowed or headless (SDL's own handlers would only
     // queue a quit event that a headless run never reads).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

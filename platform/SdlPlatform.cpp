@@ -31,6 +31,7 @@ namespace {
 
 constexpr const char* kRegularFont = "Fonts/Andika-Regular.ttf";
 constexpr const char* kBoldFont = "Fonts/Andika-Bold.ttf";
+constexpr const char* kWindowIcon = "Icon/cantaluz_128.png";
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr Uint32 kFramePauseMs = 8;  // between frames of an animation
 constexpr double kLongestSleep = 1;  // seconds a still screen sleeps between frames, at most
@@ -161,6 +162,7 @@ struct SdlPlatform::Impl {
     std::unique_ptr<SdlRenderer> renderer;
     Uint64 lastCounter = SDL_GetPerformanceCounter();
     bool pressed = false;  // a press inside the view is held
+    bool headless = false;
     Vec2 lastPointer;
 
     ~Impl() {
@@ -198,6 +200,10 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     // touch. Handling only mouse events then gives exactly one press per tap.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // Wayland desktops match the window with its menu entry by the desktop id (X11 ones by the
+    // program's name, the entry's StartupWMClass); SDL reads these from the environment.
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "es.cantaluz.Cantaluz", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Cantaluz");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("No se pudo iniciar el vídeo de SDL: ") + SDL_GetError();
     d.videoStarted = true;
@@ -221,6 +227,14 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     if (!d.window) return std::string("No se pudo abrir la ventana: ") + SDL_GetError();
+    d.headless = options.headless;
+    // Without its icon the window just shows the desktop's default one.
+    if (std::optional<Bytes> icon = assets.read(kWindowIcon)) {
+        if (SDL_Surface* picture = IMG_Load_RW(SDL_RWFromConstMem(icon->data(), int(icon->size())), 1)) {
+            SDL_SetWindowIcon(d.window, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
     d.sdlRenderer = createRenderer(d.window, options.headless, gpu);
     if (!d.sdlRenderer) return std::string("No se pudo crear el dibujante de la ventana: ") + SDL_GetError();
     d.renderer = std::make_unique<SdlRenderer>(d.window, d.sdlRenderer, std::move(*regular), std::move(*bold));
@@ -247,6 +261,18 @@ std::optional<Key> keyOf(SDL_Scancode code) {
 }  // namespace
 
 void SdlPlatform::requestQuit() { quitRequested_ = true; }
+
+void SdlPlatform::toggleFullscreen() {
+    Impl& d = *impl_;
+    if (!d.window || d.headless) return;  // a headless window keeps the size its screenshots have
+    const bool full = SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (d.renderer) d.renderer->invalidate();
+}
+
+bool SdlPlatform::fullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN);
+}
 
 bool SdlPlatform::pollEvents(Engine& engine) {
     Impl& d = *impl_;
@@ -286,6 +312,7 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 if (d.renderer) d.renderer->targetsLost();
                 break;
             case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) toggleFullscreen();
                 if (auto key = keyOf(e.key.keysym.scancode)) engine.queueKey(*key);
                 break;
             case SDL_MOUSEWHEEL: {

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] bool pollEvents(Engine& engine);
     /// Ends the app at the next pollEvents.
     void requestQuit();
+    /// Full screen on the desktop, or back to the window it was (F11). Not for headless windows.
+    void toggleFullscreen();
+    bool fullscreen() const;
     /// True while the app is in the background (no drawing, no sound).
     bool suspended() const { return suspended_; }
     /// The time in seconds since the previous call (for a real-time frame loop), at most

@@ -97,6 +97,12 @@ struct SdlRenderer::Impl {
 
     Layout layout;
     SDL_Texture* target = nullptr;
+    // The letterbox bars: the colours along each edge of the view, averaged in bands and
+    // stretched smoothly across the bar, so the bars continue the screen instead of framing it
+    // in black. Remade whenever the view's picture changes.
+    SDL_Texture* bars[2] = {nullptr, nullptr};  // left and right, or top and bottom
+    bool barsVertical = false;                  // the bars are beside the view
+    std::vector<Uint32> line;                   // a bar's colours along the view's edge
 
     bool invalidated = true;
     bool presented = false;
@@ -512,7 +518,80 @@ struct SdlRenderer::Impl {
             }
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        updateBars();
         SDL_SetRenderTarget(renderer, nullptr);
+    }
+
+    static constexpr int kBarBands = 24;
+    static constexpr int kEdgeDepth = 6;  // target pixels read in from each edge
+
+    void dropBars() {
+        for (SDL_Texture*& t : bars)
+            if (t) SDL_DestroyTexture(t), t = nullptr;
+    }
+
+    /// Reads the view's two edges facing the bars and makes their bar pictures (while the
+    /// target is the render target, after the frame was drawn into it).
+    void updateBars() {
+        const bool vertical = layout.offsetX > 0, horizontal = layout.offsetY > 0;
+        if (!vertical && !horizontal) {
+            dropBars();
+            return;
+        }
+        if (vertical != barsVertical) dropBars();
+        barsVertical = vertical;
+        const int length = vertical ? layout.targetH : layout.targetW;
+        const int depth = std::min(kEdgeDepth, vertical ? layout.targetW : layout.targetH);
+        std::vector<Uint32> edge(size_t(length) * depth);
+        for (int side = 0; side < 2; ++side) {
+            SDL_Rect strip = vertical ? SDL_Rect{side ? layout.targetW - depth : 0, 0, depth, length}
+                                      : SDL_Rect{0, side ? layout.targetH - depth : 0, length, depth};
+            const int pitch = (vertical ? depth : length) * 4;
+            if (SDL_RenderReadPixels(renderer, &strip, SDL_PIXELFORMAT_ARGB8888, edge.data(), pitch) != 0) {
+                dropBars();
+                return;
+            }
+            double avg[kBarBands][3];
+            for (int b = 0; b < kBarBands; ++b) {
+                const int from = b * length / kBarBands, to = std::max(from + 1, (b + 1) * length / kBarBands);
+                Uint64 sum[3] = {0, 0, 0}, n = 0;
+                for (int i = from; i < to && i < length; ++i)
+                    for (int k = 0; k < depth; ++k) {
+                        const Uint32 px = vertical ? edge[size_t(i) * depth + k] : edge[size_t(k) * length + i];
+                        sum[0] += (px >> 16) & 0xFF, sum[1] += (px >> 8) & 0xFF, sum[2] += px & 0xFF, ++n;
+                    }
+                for (int c = 0; c < 3; ++c) avg[b][c] = double(sum[c]) / double(std::max<Uint64>(n, 1));
+            }
+            // Softened along the edge, so a cloud or a button that touches it leaves no stripe, and a
+            // little deeper than the view, so the view still reads as the page.
+            double soft[kBarBands][3];
+            for (int b = 0; b < kBarBands; ++b) {
+                const int before = std::max(0, b - 1), after = std::min(kBarBands - 1, b + 1);
+                for (int c = 0; c < 3; ++c) soft[b][c] = (avg[before][c] + 2 * avg[b][c] + avg[after][c]) / 4 * 0.92;
+            }
+            // One pixel per target pixel along the edge, blended between the bands' centres here,
+            // so the bar is a plain stretch across its width (much cheaper than a filtered one).
+            line.resize(size_t(length));
+            for (int i = 0; i < length; ++i) {
+                const double at = std::clamp((i + 0.5) * kBarBands / length - 0.5, 0.0, double(kBarBands - 1));
+                const int b = std::min(int(at), kBarBands - 2);
+                const double t = at - b;
+                auto tone = [&](int c) { return Uint32(std::lround(soft[b][c] * (1 - t) + soft[b + 1][c] * t)); };
+                line[size_t(i)] = 0xFF000000u | tone(0) << 16 | tone(1) << 8 | tone(2);
+            }
+            SDL_Texture*& t = bars[side];
+            int w = 0, h = 0;
+            if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            if (t && (vertical ? h : w) != length) SDL_DestroyTexture(t), t = nullptr;
+            if (!t) {
+                t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      vertical ? 1 : length, vertical ? length : 1);
+                if (!t) return;
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+            }
+            SDL_UpdateTexture(t, nullptr, line.data(), vertical ? 4 : length * 4);
+        }
     }
 
     /// Draws the target texture letterboxed into the window (not yet presented).
@@ -522,6 +601,13 @@ struct SdlRenderer::Impl {
         SDL_RenderClear(renderer);
         if (!target) return;
         const SDL_Rect dst{layout.offsetX, layout.offsetY, layout.targetW, layout.targetH};
+        if (bars[0] && bars[1]) {
+            const SDL_Rect first = barsVertical ? SDL_Rect{0, dst.y, dst.x, dst.h} : SDL_Rect{dst.x, 0, dst.w, dst.y};
+            const SDL_Rect second = barsVertical ? SDL_Rect{dst.x + dst.w, dst.y, layout.outputW - dst.x - dst.w, dst.h}
+                                                 : SDL_Rect{dst.x, dst.y + dst.h, dst.w, layout.outputH - dst.y - dst.h};
+            SDL_RenderCopy(renderer, bars[0], nullptr, &first);
+            SDL_RenderCopy(renderer, bars[1], nullptr, &second);
+        }
         SDL_RenderCopy(renderer, target, nullptr, &dst);
     }
 };
@@ -538,6 +624,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [id, t] : impl_->textures) SDL_DestroyTexture(t.texture);
     impl_->dropLayer();
     if (impl_->target) SDL_DestroyTexture(impl_->target);
+    impl_->dropBars();
     TTF_Quit();
 }
 

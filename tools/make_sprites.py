@@ -1342,6 +1342,53 @@ def covers():
     }
 
 
+# ---------------------------------------------------------------- the app's icon 256x256
+# The main screen in a rounded tile: the morning sky with its sun, the green hills, and the
+# title's purple note with the golden star. Only shapes (no text), so it draws the same in any
+# desktop's icon theme, and bold enough to read at 48 px.
+def app_icon():
+    defs = (vgrad('isky', [(0, (140, 164, 224)), (0.4, (196, 186, 232)), (0.7, (248, 212, 212)), (1, (255, 236, 196))]) +
+            rgrad('isun', [(0, (255, 252, 232), 1), (0.3, (255, 240, 190), 0.9), (1, (255, 226, 170), 0)],
+                  128, 176, 150, user=True) +
+            vgrad('ihill', [(0, (164, 212, 110)), (1, (118, 176, 72))]) +
+            vgrad('ihill2', [(0, (130, 192, 82)), (1, (96, 156, 60))]) +
+            vgrad('inote', [(0, (176, 132, 224)), (1, (122, 79, 150))]) +
+            '<clipPath id="itile"><rect x="8" y="8" width="240" height="240" rx="54"/></clipPath>\n' +
+            drop_shadow('ish', 4, 4, 0.3))
+    rays_ = ''
+    for i in range(-5, 6):
+        a = math.radians(-90 + i * 16)
+        w = math.radians(4.5)
+        L = 260
+        x1, y1 = 128 + L * math.cos(a - w), 176 + L * math.sin(a - w)
+        x2, y2 = 128 + L * math.cos(a + w), 176 + L * math.sin(a + w)
+        rays_ += f'<path d="M128,176 L{x1:.0f},{y1:.0f} L{x2:.0f},{y2:.0f}Z"/>'
+    scene = (f'<rect x="0" y="0" width="256" height="256" fill="url(#isky)"/>'
+             f'<g fill="#FFFFFF" opacity="0.22">{rays_}</g>'
+             f'<rect x="0" y="0" width="256" height="256" fill="url(#isun)"/>'
+             + cloud(30, 58, 0.55, 0.95) +
+             '<path d="M0,196 C60,176 120,182 170,198 C206,210 236,200 256,192 L256,256 L0,256Z" fill="url(#ihill)"/>'
+             '<path d="M0,226 C70,208 150,214 256,232 L256,256 L0,256Z" fill="url(#ihill2)"/>'
+             + ''.join(f'<circle cx="{x}" cy="{y}" r="3.2" fill="{c}"/>'
+                       for x, y, c in [(46, 224, '#FFFFFF'), (92, 236, '#FFD66E'), (196, 238, '#F4A0C4'), (222, 226, '#FFFFFF')]))
+    # the note: a bold eighth note, its outline white like the title's letters
+    n = ('<g filter="url(#ish)" transform="translate(104,188)">'
+         '<path d="M14,0 L14,-118 C40,-104 64,-88 58,-52 C52,-70 38,-78 30,-80 L30,0 Z" '
+         'fill="url(#inote)" stroke="#FFFFFF" stroke-width="9" stroke-linejoin="round" paint-order="stroke"/>'
+         '<ellipse cx="0" cy="2" rx="30" ry="22" transform="rotate(-22 0 2)" fill="url(#inote)" '
+         'stroke="#FFFFFF" stroke-width="9" paint-order="stroke"/>'
+         '<ellipse cx="-8" cy="-6" rx="9" ry="5" transform="rotate(-22 -8 -6)" fill="#FFFFFF" opacity="0.45"/>'
+         '</g>')
+    glow = rgrad('istar', [(0, (255, 250, 220), 1), (1, (255, 240, 170), 0)])
+    body = (f'<g clip-path="url(#itile)">{scene}</g>'
+            '<rect x="8" y="8" width="240" height="240" rx="54" fill="none" stroke="#7A4F96" stroke-opacity="0.35" stroke-width="3"/>'
+            + n +
+            '<circle cx="186" cy="70" r="40" fill="url(#istar)"/>'
+            + star(186, 70, 28, GOLD, GOLD_D, 4.5)
+            + sparkle(150, 40, 8, WHITE) + sparkle(218, 110, 7, WHITE) + sparkle(60, 112, 6, WHITE, 0.9))
+    return svg(256, 256, body, defs + glow, shadow=False)
+
+
 def main():
     write('fondo_main', fondo_main())
     write('fondo_seccion', fondo_seccion())
@@ -1385,6 +1432,10 @@ def main():
     write('marco_portada', marco_portada())
     for name, art in covers().items():
         write(name, art)
+    icon_dir = os.path.join(OUT_DIR, '..', 'icon')
+    os.makedirs(icon_dir, exist_ok=True)
+    with open(os.path.join(icon_dir, 'cantaluz.svg'), 'w', encoding='utf-8') as f:
+        f.write(app_icon())
 
 
 if __name__ == '__main__':

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libmpv-dev nlohmann-json3-dev libgtest-dev libcpp-httplib-dev
   fonts-sil-andika librsvg2-bin espeak-ng sox libsox-fmt-all ffmpeg openssl
-  xvfb
+  xvfb desktop-file-utils appstream dpkg-dev file xdotool libx11-dev
 )
 
 missing=()

@@ -9,7 +9,8 @@ set -euo pipefail
 APP="$1" SCRIPT="$2" DATA="$3" RATE="$4"
 shift 4
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-export CANTALUZ_BUILD="$(cd "$(dirname "$APP")" && pwd)"
+# The content server of the build the app comes from (an installed app: CANTALUZ_BUILD names it).
+export CANTALUZ_BUILD="${CANTALUZ_BUILD:-$(cd "$(dirname "$APP")" && pwd)}"
 [ -n "${CANTALUZ_KEEP_DATA:-}" ] || rm -rf "$DATA"  # a fresh data folder, unless asked to keep it
 mkdir -p "$DATA"
 DATA="$(cd "$DATA" && pwd)"

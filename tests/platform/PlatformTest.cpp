@@ -591,17 +591,40 @@ TEST_F(SdlWindowTest, LetterboxesTheViewAndMapsWindowPointsBack) {
         EXPECT_NEAR(d.y, c.design.y, 0.01);
     }
 
+    // The bars continue the colours of the view's edges, a little deeper, and follow them when
+    // the picture changes.
+    auto near = [](Pixel got, Pixel edge) {
+        auto deeper = [](int c) { return int(std::lround(c * 0.92)); };
+        return std::abs(got.r - deeper(edge.r)) <= 2 && std::abs(got.g - deeper(edge.g)) <= 2 &&
+               std::abs(got.b - deeper(edge.b)) <= 2;
+    };
     SdlRenderer& r = open(2048, 768);
-    r.beginFrame({1, 1, 1, 1});
-    r.endFrame();
-    Picture p(shot("wide.png"));
+    for (auto [left, right] : {std::pair{kBlue, kRed}, std::pair{kGreen, kWhite}}) {
+        r.beginFrame({1, 1, 1, 1});
+        r.fillRect({0, 0, 512, 768}, {left.r / 255.f, left.g / 255.f, left.b / 255.f, 1});
+        r.fillRect({512, 0, 512, 768}, {right.r / 255.f, right.g / 255.f, right.b / 255.f, 1});
+        r.endFrame();
+        Picture p(shot("wide.png"));
+        ASSERT_TRUE(p.loaded());
+        EXPECT_EQ(p.width(), 2048);
+        for (int y : {2, 384, 765}) {
+            EXPECT_PRED2(near, p.at(100, y), left) << "left bar at " << y;
+            EXPECT_PRED2(near, p.at(509, y), left) << "left bar at " << y;
+            EXPECT_PRED2(near, p.at(1540, y), right) << "right bar at " << y;
+        }
+        EXPECT_EQ(p.at(514, 384), left) << "view";
+        EXPECT_EQ(p.at(1533, 384), right) << "view";
+    }
+    SdlRenderer& tall = open(1024, 1536);
+    tall.beginFrame({1, 1, 1, 1});
+    tall.fillRect({0, 384, 1024, 384}, {0, 0, 1, 1});  // the upper half of the view
+    tall.fillRect({0, 0, 1024, 384}, {0, 1, 0, 1});
+    tall.endFrame();
+    Picture p(shot("tall.png"));
     ASSERT_TRUE(p.loaded());
-    EXPECT_EQ(p.width(), 2048);
-    EXPECT_EQ(p.at(100, 384), kBlack) << "letterbox bar";
-    EXPECT_EQ(p.at(509, 384), kBlack) << "letterbox bar";
-    EXPECT_EQ(p.at(514, 384), kWhite) << "view";
-    EXPECT_EQ(p.at(1533, 384), kWhite) << "view";
-    EXPECT_EQ(p.at(1540, 384), kBlack) << "letterbox bar";
+    EXPECT_PRED2(near, p.at(512, 100), kBlue) << "top bar";
+    EXPECT_PRED2(near, p.at(512, 1500), kGreen) << "bottom bar";
+    EXPECT_EQ(p.at(512, 400), kBlue) << "view";
 }
 
 TEST_F(SdlWindowTest, MeasuresTextInDesignPixelsAndRendersItSharpAtTheWindowsScale) {
