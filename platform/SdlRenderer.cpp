@@ -26,6 +26,8 @@ constexpr size_t kMinLayerCommands = 2;
 constexpr double kLayerRegionBudget = 0.004;
 // A command that changed this many frames ago no longer keeps the layer from growing over it.
 constexpr int kQuietFramesToGrow = 30;
+// Separate changed regions kept apart before they are drawn as one.
+constexpr size_t kMaxRegions = 8;
 
 /// Where the design view sits in the window, in window pixels.
 struct Layout {
@@ -285,26 +287,26 @@ struct SdlRenderer::Impl {
                                std::equal(layerCommands.begin(), layerCommands.end(), previous.begin());
         if (sameShape) {
             // Commands in the layer are left alone unless the change reaches into it.
-            auto region = changedRegion(still, still >= held ? held : 0);
+            auto regions = changedRegions(still, still >= held ? held : 0);
             // A change inside the layer is drawn twice (in the layer and in the target). Where
             // that part keeps changing and drawing it so takes long, the layer is made again up
             // to it, so that its next changes fall after the layer.
-            const bool inLayer = region && still < held;
-            if (inLayer && changesInLayer > 0 && layerRegionSeconds > kLayerRegionBudget) region.reset();
-            if (region) {
-                if (region->w > 0 && region->h > 0) {
-                    const Uint64 start = SDL_GetPerformanceCounter();
-                    if (inLayer) {
-                        redrawRegion(layer, *region, 0, held);
-                        layerCommands.assign(commands.begin(), commands.begin() + long(held));
-                    }
-                    redrawRegion(target, *region, held, n);
-                    if (inLayer) {
-                        ++changesInLayer;
-                        layerRegionSeconds =
-                            double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
-                    }
+            const bool inLayer = regions && still < held;
+            if (inLayer && changesInLayer > 0 && layerRegionSeconds > kLayerRegionBudget) regions.reset();
+            if (regions) {
+                const Uint64 start = SDL_GetPerformanceCounter();
+                bool edges = false;
+                for (const SDL_Rect& region : *regions) {
+                    if (inLayer) redrawRegion(layer, region, 0, held);
+                    redrawRegion(target, region, held, n);
+                    edges = edges || reachesBarEdges(region);
                 }
+                if (inLayer) {
+                    layerCommands.assign(commands.begin(), commands.begin() + long(held));
+                    ++changesInLayer;
+                    layerRegionSeconds = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+                }
+                if (edges) updateBarsFromTarget();
                 growLayer(still);
                 return;
             }
@@ -321,6 +323,7 @@ struct SdlRenderer::Impl {
         }
         replay(target, held, n);
         targetHolds = true;
+        updateBarsFromTarget();
     }
 
     /// The clip in force at each command (none: w < 0).
@@ -377,14 +380,34 @@ struct SdlRenderer::Impl {
                float(c.srcH) == c.h;
     }
 
-    /// The region of the target where this frame's commands differ from the previous frame's
+    /// Adds a rectangle to disjoint regions, merging it with those it meets.
+    static void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        for (size_t i = 0; i < regions.size();) {
+            if (SDL_HasIntersection(&regions[i], &r)) {
+                r = unite(regions[i], r);
+                regions.erase(regions.begin() + long(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        regions.push_back(r);
+        if (regions.size() > kMaxRegions) {  // many small changes: one rectangle round them all
+            SDL_Rect all = regions.front();
+            for (const SDL_Rect& other : regions) all = unite(all, other);
+            regions.assign(1, all);
+        }
+    }
+
+    /// The regions of the target where this frame's commands differ from the previous frame's
     /// (the same number of them, the first `first` equal), grown until no scaled or turned copy
-    /// from `redrawnFrom` on crosses its edge; nothing when the frames differ in their clips, or
-    /// when the region is most of the view (then drawing everything after the layer costs about
-    /// the same).
-    std::optional<SDL_Rect> changedRegion(size_t first, size_t redrawnFrom) {
+    /// from `redrawnFrom` on crosses an edge; nothing when the frames differ in their clips, or
+    /// when the regions are most of the view (then drawing everything after the layer costs
+    /// about the same).
+    std::optional<std::vector<SDL_Rect>> changedRegions(size_t first, size_t redrawnFrom) {
         findActiveClips();
-        SDL_Rect region{0, 0, 0, 0};
+        std::vector<SDL_Rect> regions;
         for (size_t i = first; i < commands.size(); ++i) {
             const Command& now = commands[i];
             const Command& before = previous[i];
@@ -392,25 +415,32 @@ struct SdlRenderer::Impl {
             if (now.kind != before.kind || now.kind == Command::Kind::Clip || now.kind == Command::Kind::NoClip ||
                 now.kind == Command::Kind::Clear)
                 return std::nullopt;
-            region = unite(region, unite(touched(now, activeClips[i]), touched(before, activeClips[i])));
+            addRegion(regions, touched(now, activeClips[i]));
+            addRegion(regions, touched(before, activeClips[i]));
         }
-        for (bool grew = region.w > 0; grew;) {
+        for (bool grew = !regions.empty(); grew;) {
             grew = false;
-            for (size_t i = redrawnFrom; i < commands.size(); ++i) {
+            for (size_t i = redrawnFrom; i < commands.size() && !grew; ++i) {
                 const Command& c = commands[i];
                 if (cutsCleanly(c)) continue;
                 const SDL_Rect t = touched(c, activeClips[i]);
-                if (t.w <= 0 || !SDL_HasIntersection(&t, &region) || inside(t, region)) continue;
-                region = unite(region, t);
-                grew = true;
+                if (t.w <= 0) continue;
+                for (const SDL_Rect& r : regions)
+                    if (SDL_HasIntersection(&t, &r) && !inside(t, r)) {
+                        addRegion(regions, t);
+                        grew = true;
+                        break;
+                    }
             }
         }
-        if (double(region.w) * region.h > 0.5 * viewArea()) return std::nullopt;
-        return region;
+        double area = 0;
+        for (const SDL_Rect& r : regions) area += double(r.w) * r.h;
+        if (area > 0.5 * viewArea()) return std::nullopt;
+        return regions;
     }
 
     /// Draws `region` of `into` again with the commands [from, to) that touch it, each cut to
-    /// it (which, by changedRegion, changes no pixel they draw). From the first command: the
+    /// it (which, by changedRegions, changes no pixel they draw). From the first command: the
     /// clear colour first; for the target, from the layer's end: the layer's picture first.
     void redrawRegion(SDL_Texture* into, const SDL_Rect& region, size_t from, size_t to) {
         SDL_SetRenderTarget(renderer, into);
@@ -518,8 +548,20 @@ struct SdlRenderer::Impl {
             }
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
+
+    /// The bars follow the view's edges once the frame is drawn in the target.
+    void updateBarsFromTarget() {
+        SDL_SetRenderTarget(renderer, target);
         updateBars();
         SDL_SetRenderTarget(renderer, nullptr);
+    }
+    /// Whether a redrawn region reaches the strips along the edges that the bars are made from.
+    bool reachesBarEdges(const SDL_Rect& r) const {
+        if (layout.offsetX > 0) return r.x < kEdgeDepth || r.x + r.w > layout.targetW - kEdgeDepth;
+        if (layout.offsetY > 0) return r.y < kEdgeDepth || r.y + r.h > layout.targetH - kEdgeDepth;
+        return false;
     }
 
     static constexpr int kBarBands = 24;
