@@ -175,7 +175,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
                 return 1;
             }
-            for (int i = 0; i < 150; ++i) engine.frame(1.0 / 60);  // settle: textures loaded, lists built
+            // Opened again as a screen change, as the app opens every screen after the first: the
+            // first one stays under its opaque fade overlay (the loading screen's is never cleared).
+            engine.loadScene(scene);
+            for (int i = 0; i < 150; ++i) engine.frame(1.0 / 60);  // settle: faded in, textures loaded, lists built
             std::string label = screen;
             if (browsing) {
                 auto* browser = engine.find("ImageBrowser")->getComponent<cz::ImageBrowserController>();
@@ -214,7 +217,10 @@ int main(int argc, char** argv) {
             }
             cz::GameObject* mover = addMover(engine);
             engine.drawEachFrame = true;
-            for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60);  // what the first drawn frames load
+            // What the first drawn frames load, and the renderer's still layer: it grows over what
+            // has not changed for half a second, so the first frames after a change draw in full
+            // (about the cost of a frame before the layer existed).
+            for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
             const int frames = 300;
             std::vector<double> times;
             int notDrawn = 0;
@@ -233,6 +239,7 @@ int main(int argc, char** argv) {
             }
             double sum = 0;
             for (double t : times) sum += t;
+
             std::printf("%-24s %4dx%-4d  p50 %6.2f ms  p99 %6.2f ms  mean %6.2f ms", label.c_str(), w, h, percentile(times, 50),
                         percentile(times, 99), sum / frames);
             if (notDrawn) std::printf("  (%d of %d frames not drawn)", notDrawn, frames);
