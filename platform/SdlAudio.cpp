@@ -40,6 +40,7 @@ double elapsedSince(Uint64 ticks) { return double(SDL_GetTicks64() - ticks) / 10
 }  // namespace
 
 struct SdlAudio::Impl {
+    bool tried = false;  // the sound card was asked for (with the first clip)
     bool open = false;
     bool sdlAudioStarted = false;
     int frequency = 44100, outputChannels = 2;
@@ -64,6 +65,7 @@ struct SdlAudio::Impl {
         return c ? c->length : 0;
     }
 
+    void openDevice();
     bool ownsMusic(VoiceId id) const { return id != 0 && musicVoice == id; }
     bool ownsChannel(VoiceId id, const Voice& v) const {
         auto it = channelOwners.find(v.channel);
@@ -208,24 +210,33 @@ void SdlAudio::freeClip(ClipId clip) {
     d.clips.erase(it);
 }
 
-SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
-    Impl& d = *impl_;
+// The sound card is opened with the first clip, not at start-up: asking the system for it (and
+// trying its sound servers in turn where there is none) takes longer than drawing the first frame.
+SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {}
+
+void SdlAudio::Impl::openDevice() {
+    if (tried) return;
+    tried = true;
     Mix_Init(MIX_INIT_OGG);
-    d.sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
-    if (!d.open) {
+    sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    open = sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
+    if (!open) {
         // No sound card (a server, a container): SDL's dummy driver keeps music positions
         // moving in real time, so the app behaves the same, silently. Override: a driver named
         // in the environment is the one that just failed.
-        if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        d.sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        d.open = d.sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
+        sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        open = sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
         Log::info("No hay dispositivo de sonido; la app sigue sin sonido.");
     }
-    if (!d.open) return;
+    if (!open) return;
     Mix_AllocateChannels(kChannels);
-    Mix_QuerySpec(&d.frequency, &d.format, &d.outputChannels);
+    Mix_QuerySpec(&frequency, &format, &outputChannels);
+    if (suspended) {  // the app went to the background before it had a sound
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
 }
 
 SdlAudio::~SdlAudio() {
@@ -241,12 +252,14 @@ SdlAudio::~SdlAudio() {
         if (c->chunk) Mix_FreeChunk(c->chunk);
     }
     if (d.open) Mix_CloseAudio();
-    Mix_Quit();
+    if (d.tried) Mix_Quit();
     if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 ClipId SdlAudio::loadClip(const Bytes& encoded) {
-    if (!impl_->open || encoded.empty()) return 0;
+    if (encoded.empty()) return 0;
+    impl_->openDevice();
+    if (!impl_->open) return 0;
     const ClipId id = impl_->nextClip;
     return impl_->decode(encoded) ? id : 0;
 }
@@ -340,7 +353,11 @@ bool SdlAudio::isPlaying(VoiceId voice) {
 
 void SdlAudio::setSuspended(bool suspended) {
     Impl& d = *impl_;
-    if (!d.open || suspended == d.suspended) return;
+    if (!d.open) {
+        d.suspended = suspended;  // kept for when the card is opened
+        return;
+    }
+    if (suspended == d.suspended) return;
     if (suspended) {
         for (auto& [id, v] : d.voices) v.anchor = d.position(id, v);
         d.suspended = true;

@@ -787,11 +787,16 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 2000) {
 
 TEST_F(SdlAudioTest, WithoutASoundCardLogsOneLineAndRejectsUndecodableClips) {
     SdlAudio audio;
+    EXPECT_EQ(log.count("No hay dispositivo de sonido; la app sigue sin sonido."), 0)
+        << "the card is asked for with the first clip, not before the first frame";
+    audio.setSuspended(true);  // to the background before any sound: kept for the card
+    EXPECT_EQ(audio.loadClip(Bytes(5000, 0x42)), 0);
     EXPECT_EQ(log.count("No hay dispositivo de sonido; la app sigue sin sonido."), 1);
     const size_t before = log.lines.size();
     EXPECT_EQ(audio.loadClip(Bytes(5000, 0x42)), 0);
     EXPECT_EQ(audio.loadClip({}), 0);
-    EXPECT_EQ(log.lines.size(), before) << "an undecodable clip is silent";
+    EXPECT_EQ(log.lines.size(), before) << "an undecodable clip is silent, and the card is asked for once";
+    audio.setSuspended(false);
 }
 
 TEST_F(SdlAudioTest, ShortClipsPlayPauseResumeAndEndAsChunks) {
