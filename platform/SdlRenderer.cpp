@@ -86,6 +86,39 @@ SDL_Surface* decodeForScale(const Bytes& encoded, float viewScale, float& srcSca
     return small;
 }
 
+/// A letterbox bar's colours, one per target pixel along the view's edge, from `edge` (the
+/// strip of `depth` pixels along that edge, ARGB): averaged in bands, softened along the edge so
+/// a cloud or a button that touches it leaves no stripe, a little deeper than the view so the view
+/// still reads as the page, and blended between the bands' centres, so the bar is a plain stretch
+/// across its width (much cheaper than a filtered one).
+void barColours(const std::vector<Uint32>& edge, int length, int depth, bool vertical, std::vector<Uint32>& line) {
+    constexpr int kBands = 24;
+    double avg[kBands][3];
+    for (int b = 0; b < kBands; ++b) {
+        const int from = b * length / kBands, to = std::max(from + 1, (b + 1) * length / kBands);
+        Uint64 sum[3] = {0, 0, 0}, n = 0;
+        for (int i = from; i < to && i < length; ++i)
+            for (int k = 0; k < depth; ++k) {
+                const Uint32 px = vertical ? edge[size_t(i) * depth + k] : edge[size_t(k) * length + i];
+                sum[0] += (px >> 16) & 0xFF, sum[1] += (px >> 8) & 0xFF, sum[2] += px & 0xFF, ++n;
+            }
+        for (int c = 0; c < 3; ++c) avg[b][c] = double(sum[c]) / double(std::max<Uint64>(n, 1));
+    }
+    double soft[kBands][3];
+    for (int b = 0; b < kBands; ++b) {
+        const int before = std::max(0, b - 1), after = std::min(kBands - 1, b + 1);
+        for (int c = 0; c < 3; ++c) soft[b][c] = (avg[before][c] + 2 * avg[b][c] + avg[after][c]) / 4 * 0.92;
+    }
+    line.resize(size_t(length));
+    for (int i = 0; i < length; ++i) {
+        const double at = std::clamp((i + 0.5) * kBands / length - 0.5, 0.0, double(kBands - 1));
+        const int b = std::min(int(at), kBands - 2);
+        const double t = at - b;
+        auto tone = [&](int c) { return Uint32(std::lround(soft[b][c] * (1 - t) + soft[b + 1][c] * t)); };
+        line[size_t(i)] = 0xFF000000u | tone(0) << 16 | tone(1) << 8 | tone(2);
+    }
+}
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -104,6 +137,7 @@ struct SdlRenderer::Impl {
     // in black. Remade whenever the view's picture changes.
     SDL_Texture* bars[2] = {nullptr, nullptr};  // left and right, or top and bottom
     bool barsVertical = false;                  // the bars are beside the view
+    std::vector<Uint32> edge;                   // the strip of the view a bar is made from
     std::vector<Uint32> line;                   // a bar's colours along the view's edge
 
     bool invalidated = true;
@@ -564,7 +598,6 @@ struct SdlRenderer::Impl {
         return false;
     }
 
-    static constexpr int kBarBands = 24;
     static constexpr int kEdgeDepth = 6;  // target pixels read in from each edge
 
     void dropBars() {
@@ -580,11 +613,10 @@ struct SdlRenderer::Impl {
             dropBars();
             return;
         }
-        if (vertical != barsVertical) dropBars();
-        barsVertical = vertical;
+        barsVertical = vertical;  // a bar texture of the other shape is remade below
         const int length = vertical ? layout.targetH : layout.targetW;
         const int depth = std::min(kEdgeDepth, vertical ? layout.targetW : layout.targetH);
-        std::vector<Uint32> edge(size_t(length) * depth);
+        edge.resize(size_t(length) * depth);
         for (int side = 0; side < 2; ++side) {
             SDL_Rect strip = vertical ? SDL_Rect{side ? layout.targetW - depth : 0, 0, depth, length}
                                       : SDL_Rect{0, side ? layout.targetH - depth : 0, length, depth};
@@ -593,34 +625,7 @@ struct SdlRenderer::Impl {
                 dropBars();
                 return;
             }
-            double avg[kBarBands][3];
-            for (int b = 0; b < kBarBands; ++b) {
-                const int from = b * length / kBarBands, to = std::max(from + 1, (b + 1) * length / kBarBands);
-                Uint64 sum[3] = {0, 0, 0}, n = 0;
-                for (int i = from; i < to && i < length; ++i)
-                    for (int k = 0; k < depth; ++k) {
-                        const Uint32 px = vertical ? edge[size_t(i) * depth + k] : edge[size_t(k) * length + i];
-                        sum[0] += (px >> 16) & 0xFF, sum[1] += (px >> 8) & 0xFF, sum[2] += px & 0xFF, ++n;
-                    }
-                for (int c = 0; c < 3; ++c) avg[b][c] = double(sum[c]) / double(std::max<Uint64>(n, 1));
-            }
-            // Softened along the edge, so a cloud or a button that touches it leaves no stripe, and a
-            // little deeper than the view, so the view still reads as the page.
-            double soft[kBarBands][3];
-            for (int b = 0; b < kBarBands; ++b) {
-                const int before = std::max(0, b - 1), after = std::min(kBarBands - 1, b + 1);
-                for (int c = 0; c < 3; ++c) soft[b][c] = (avg[before][c] + 2 * avg[b][c] + avg[after][c]) / 4 * 0.92;
-            }
-            // One pixel per target pixel along the edge, blended between the bands' centres here,
-            // so the bar is a plain stretch across its width (much cheaper than a filtered one).
-            line.resize(size_t(length));
-            for (int i = 0; i < length; ++i) {
-                const double at = std::clamp((i + 0.5) * kBarBands / length - 0.5, 0.0, double(kBarBands - 1));
-                const int b = std::min(int(at), kBarBands - 2);
-                const double t = at - b;
-                auto tone = [&](int c) { return Uint32(std::lround(soft[b][c] * (1 - t) + soft[b + 1][c] * t)); };
-                line[size_t(i)] = 0xFF000000u | tone(0) << 16 | tone(1) << 8 | tone(2);
-            }
+            barColours(edge, length, depth, vertical, line);
             SDL_Texture*& t = bars[side];
             int w = 0, h = 0;
             if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);

@@ -100,6 +100,9 @@ def main() -> int:
             jobs.append(pool.submit(copy, widget, out / "widgets" / widget.name))
         for svg in sorted((content / "art" / "sprites").glob("*.svg")):
             jobs.append(pool.submit(rasterize, svg, out / "Sprites" / (svg.stem + ".png")))
+        icon = content / "art" / "icon" / "cantaluz.svg"
+        if icon.exists():
+            jobs.append(pool.submit(copy, icon, out / "Icon" / icon.name))
         for font in FONTS:
             src = FONT_DIR / font
             if not src.exists():

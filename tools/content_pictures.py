@@ -3,8 +3,8 @@ as a thumbnail.
 
   content/art/stories/<Name>.svg   ->  Cuentos/<Name>.png (1280 x 960 px), Cuentos/<Name>_min.png (400 x 300 px)
   content/art/pictures/<Name>.svg  ->  Imagenes/<Name>.png (1600 x 1200 px), ImagenesMin/<Name>.png (560 x 420 px)
-  content/art/icon/cantaluz.svg    ->  Icon/cantaluz.svg and Icon/cantaluz_<N>.png (N x N px, N in ICON_SIZES):
-                                       the window's icon and the desktop's (installed in the icon theme)
+  content/art/icon/cantaluz.svg    ->  Icon/cantaluz_<N>.png (N x N px, N in ICON_SIZES): the window's icon and
+                                       the desktop's (installed in the icon theme; build_content.py copies the SVG)
 
 The sources are drawn on a 4:3 canvas (viewBox 0 0 800 600). A thumbnail is the same picture made
 smaller, so it stays sharp. Pictures are drawn at 2 pixels per design pixel, like the sprites.
@@ -49,14 +49,4 @@ def submit(pool, content: Path, out: Path):
     if icon.exists():
         for size in ICON_SIZES:
             jobs.append(pool.submit(_render, icon, out / "Icon" / f"cantaluz_{size}.png", (size, size)))
-        jobs.append(pool.submit(_copy, icon, out / "Icon" / "cantaluz.svg"))
     return jobs
-
-
-def _copy(source: Path, target: Path):
-    if _fresh(target, source):
-        return
-    target.parent.mkdir(parents=True, exist_ok=True)
-    tmp = target.with_suffix(".tmp")
-    tmp.write_bytes(source.read_bytes())
-    os.replace(tmp, target)
