@@ -8,15 +8,37 @@
 #include <thread>
 #include <vector>
 
+#include "SharedLibrary.h"
 #include "engine/Devices.h"
 
 namespace cz {
 
 namespace {
-constexpr int kIdlePollMs = 60 * 1000;
-}  // namespace
 
-namespace {
+constexpr int kIdlePollMs = 60 * 1000;
+
+// libcurl, with its TLS and crypto libraries, is loaded with the first transfer.
+#define CURL_FUNCTIONS(X)                                                                           \
+    X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_cleanup) \
+    X(curl_easy_strerror) X(curl_multi_init) X(curl_multi_add_handle) X(curl_multi_remove_handle)     \
+    X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_poll) X(curl_multi_wakeup) X(curl_multi_cleanup)
+struct CurlApi {
+    CZ_LIBRARY_FIELDS(CURL_FUNCTIONS)
+};
+
+/// The library's functions, or null when it cannot be loaded (and why in `reason`).
+const CurlApi* loadCurl(std::string* reason = nullptr) {
+    static SharedLibrary library({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+    static const CurlApi* api = []() -> const CurlApi* {
+        static CurlApi loaded;
+        CZ_LIBRARY_BIND_ALL(library, loaded, CURL_FUNCTIONS);
+        return library.error().empty() ? &loaded : nullptr;
+    }();
+    if (!api && reason) *reason = "libcurl cannot be loaded: " + library.error();
+    return api;
+}
+/// Only called once a transfer has started, so with the library loaded.
+const CurlApi& curl() { return *loadCurl(); }
 
 // Large reads keep a loopback transfer near the disk's speed (curl's default is 16 KiB).
 constexpr long kBufferBytes = 512 * 1024;
@@ -40,7 +62,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     const size_t bytes = size * count;
     if (state->abortRequested.load(std::memory_order_relaxed)) return CURL_WRITEFUNC_ERROR;
     long status = 0;
-    curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) return CURL_WRITEFUNC_ERROR;  // an error page is not the file
     if (state->sink && !state->sink->write(reinterpret_cast<const uint8_t*>(data), bytes)) {
         state->writeFailed = true;
@@ -69,48 +91,48 @@ struct CurlHttpClient::Worker {
     std::thread thread;
 
     void start(const std::shared_ptr<TransferState>& s) {
-        s->easy = curl_easy_init();
+        s->easy = curl().curl_easy_init();
         CURL* e = s->easy;
-        curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 10L);
-        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->curlError);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Cantaluz");
-        curl_multi_add_handle(multi, e);
+        curl().curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
+        curl().curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
+        curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl().curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) curl().curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        curl().curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 10L);
+        curl().curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
+        curl().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        curl().curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+        curl().curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl().curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl().curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+        curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->curlError);
+        curl().curl_easy_setopt(e, CURLOPT_USERAGENT, "Cantaluz");
+        curl().curl_multi_add_handle(multi, e);
         running.push_back(s);
     }
 
     void finish(const std::shared_ptr<TransferState>& s, CURLcode result) {
         long status = 0;
-        curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t length = -1;
-        curl_easy_getinfo(s->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl().curl_easy_getinfo(s->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         std::string error;
         if (s->abortRequested) error = "transfer aborted";
         else if (s->writeFailed) error = "the body could not be written";
         else if (status >= 400) error = "HTTP status " + std::to_string(status);
-        else if (result != CURLE_OK) error = s->curlError[0] ? s->curlError : curl_easy_strerror(result);
+        else if (result != CURLE_OK) error = s->curlError[0] ? s->curlError : curl().curl_easy_strerror(result);
         else if (length >= 0 && s->received < uint64_t(length))
             error = "body cut after " + std::to_string(s->received.load()) + " of " + std::to_string(length) + " bytes";
         else if (status < 200 || status >= 300) error = "HTTP status " + std::to_string(status);
         if (error.empty() && s->finishSink && s->sink && !s->sink->finish()) error = "the body could not be flushed to disk";
-        curl_multi_remove_handle(multi, s->easy);
-        curl_easy_cleanup(s->easy);
+        curl().curl_multi_remove_handle(multi, s->easy);
+        curl().curl_easy_cleanup(s->easy);
         s->easy = nullptr;
         std::lock_guard lock(mutex);
         s->error = error;
@@ -127,12 +149,12 @@ struct CurlHttpClient::Worker {
                 incoming.clear();
             }
             int active = 0;
-            curl_multi_perform(multi, &active);
+            curl().curl_multi_perform(multi, &active);
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* m = curl().curl_multi_info_read(multi, &left)) {
                 if (m->msg != CURLMSG_DONE) continue;
                 TransferState* raw = nullptr;
-                curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
+                curl().curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
                 const CURLcode result = m->data.result;
                 for (size_t i = 0; i < running.size(); ++i) {
                     if (running[i].get() != raw) continue;
@@ -155,7 +177,7 @@ struct CurlHttpClient::Worker {
             }
             // With nothing to do the worker sleeps until get() or the end wakes it
             // (curl_multi_wakeup): an idle app has no thread waking ten times a second.
-            curl_multi_poll(multi, nullptr, 0, running.empty() ? kIdlePollMs : 100, nullptr);
+            curl().curl_multi_poll(multi, nullptr, 0, running.empty() ? kIdlePollMs : 100, nullptr);
         }
         for (auto& s : running) finish(s, CURLE_ABORTED_BY_CALLBACK);
         running.clear();
@@ -190,7 +212,7 @@ private:
     void abortAndWait() {
         if (done()) return;
         state_->abortRequested = true;
-        curl_multi_wakeup(worker_->multi);
+        curl().curl_multi_wakeup(worker_->multi);
         std::unique_lock lock(worker_->mutex);
         worker_->ended.wait(lock, [&] { return state_->done.load() || isQueued(); });
         if (!state_->done && isQueued()) {  // never started: drop it here
@@ -216,8 +238,8 @@ CurlHttpClient::CurlHttpClient(std::string caFile) : worker_(std::make_shared<Wo
 }
 
 void CurlHttpClient::startWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    worker_->multi = curl_multi_init();
+    curl().curl_global_init(CURL_GLOBAL_DEFAULT);
+    worker_->multi = curl().curl_multi_init();
     worker_->thread = std::thread([w = worker_.get()] { w->run(); });
 }
 
@@ -227,14 +249,14 @@ CurlHttpClient::~CurlHttpClient() {
         std::lock_guard lock(worker_->mutex);
         worker_->quit = true;
     }
-    curl_multi_wakeup(worker_->multi);
+    curl().curl_multi_wakeup(worker_->multi);
     worker_->thread.join();
     for (auto& s : worker_->incoming) {
         s->error = "transfer aborted";
         s->done = true;
     }
     worker_->incoming.clear();
-    curl_multi_cleanup(worker_->multi);
+    curl().curl_multi_cleanup(worker_->multi);
     worker_->multi = nullptr;
 }
 
@@ -243,12 +265,18 @@ std::unique_ptr<HttpTransfer> CurlHttpClient::get(const std::string& url, HttpGe
     state->url = url;
     state->sink = options.sink;
     state->finishSink = options.finishSink;
+    std::string missing;
+    if (!worker_->multi && !loadCurl(&missing)) {  // ends at once, as a failed transfer
+        state->error = missing;
+        state->done = true;
+        return std::make_unique<CurlTransfer>(worker_, state);
+    }
     if (!worker_->multi) startWorker();
     {
         std::lock_guard lock(worker_->mutex);
         worker_->incoming.push_back(state);
     }
-    curl_multi_wakeup(worker_->multi);
+    curl().curl_multi_wakeup(worker_->multi);
     return std::make_unique<CurlTransfer>(worker_, state);
 }
 

@@ -24,8 +24,9 @@ public:
     struct Worker;
 
 private:
-    /// curl and its worker start with the first transfer: most runs make none for a long time,
-    /// and an idle TLS library costs megabytes.
+    /// curl (loaded then) and its worker start with the first transfer: most runs make none for
+    /// a long time, and an idle TLS library costs megabytes. Without libcurl every transfer fails
+    /// at once, saying so.
     void startWorker();
     std::shared_ptr<Worker> worker_;
 };

@@ -1,59 +1,39 @@
 #include "MpvMoviePlayer.h"
 
-#include <dlfcn.h>
 #include <mpv/client.h>
 
 #include <cstdio>
-#include <type_traits>
 
+#include "SharedLibrary.h"
 #include "engine/Log.h"
 
 namespace cz {
 
 namespace {
 
-// libmpv and the two hundred libraries it brings are loaded when the first movie plays, not at
-// start-up: linked in, they cost every start tens of milliseconds and megabytes of memory.
+// libmpv and the two hundred libraries it brings are loaded when the first movie plays.
+#define MPV_FUNCTIONS(X)                                                                        \
+    X(mpv_create) X(mpv_set_option_string) X(mpv_initialize) X(mpv_command_string) X(mpv_command) \
+    X(mpv_wait_event) X(mpv_error_string) X(mpv_terminate_destroy)
 struct MpvApi {
-    decltype(&mpv_create) create = nullptr;
-    decltype(&mpv_set_option_string) setOptionString = nullptr;
-    decltype(&mpv_initialize) initialize = nullptr;
-    decltype(&mpv_command_string) commandString = nullptr;
-    decltype(&mpv_command) command = nullptr;
-    decltype(&mpv_wait_event) waitEvent = nullptr;
-    decltype(&mpv_error_string) errorString = nullptr;
-    decltype(&mpv_terminate_destroy) terminateDestroy = nullptr;
+    CZ_LIBRARY_FIELDS(MPV_FUNCTIONS)
 };
 
 /// The loaded library's functions, or null when it cannot be loaded (logged once).
 const MpvApi* mpvApi() {
-    static const MpvApi* api = [] () -> const MpvApi* {
-        void* library = nullptr;
-        for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"})
-            if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-        if (!library) {
-            Log::info(std::string("No se encuentra la biblioteca del reproductor de vídeo (libmpv): ") + dlerror());
+    static const MpvApi* api = []() -> const MpvApi* {
+        static SharedLibrary library({"libmpv.so.2", "libmpv.so.1", "libmpv.so"});
+        if (!library.loaded()) {
+            Log::info("No se encuentra la biblioteca del reproductor de vídeo (libmpv): " + library.error());
             return nullptr;
         }
         static MpvApi loaded;
-        bool complete = true;
-        auto bind = [&](auto& function, const char* symbol) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, symbol));
-            complete = complete && function;
-        };
-        bind(loaded.create, "mpv_create");
-        bind(loaded.setOptionString, "mpv_set_option_string");
-        bind(loaded.initialize, "mpv_initialize");
-        bind(loaded.commandString, "mpv_command_string");
-        bind(loaded.command, "mpv_command");
-        bind(loaded.waitEvent, "mpv_wait_event");
-        bind(loaded.errorString, "mpv_error_string");
-        bind(loaded.terminateDestroy, "mpv_terminate_destroy");
-        if (!complete) {
+        CZ_LIBRARY_BIND_ALL(library, loaded, MPV_FUNCTIONS);
+        if (!library.error().empty()) {
             Log::info("La biblioteca del reproductor de vídeo (libmpv) no tiene las funciones que se esperan.");
             return nullptr;
         }
-        return &loaded;  // kept loaded: mpv's threads may outlive a movie's handle
+        return &loaded;
     }();
     return api;
 }
@@ -73,12 +53,12 @@ MpvMoviePlayer::~MpvMoviePlayer() { stop(); }
 void MpvMoviePlayer::play(const std::string& url, const MovieOptions& options) {
     stop();
     const MpvApi* api = mpvApi();
-    mpv_ = api ? api->create() : nullptr;
+    mpv_ = api ? api->mpv_create() : nullptr;
     if (!mpv_) {
         Log::info("No se pudo abrir el reproductor de vídeo.");
         return;
     }
-    auto set = [&](const char* name, const std::string& value) { api->setOptionString(mpv_, name, value.c_str()); };
+    auto set = [&](const char* name, const std::string& value) { api->mpv_set_option_string(mpv_, name, value.c_str()); };
     if (windowId_) set("wid", std::to_string(windowId_));
     else set("fullscreen", "yes");
     set("force-window", "yes");
@@ -95,15 +75,15 @@ void MpvMoviePlayer::play(const std::string& url, const MovieOptions& options) {
     set("idle", "no");
     set("keep-open", "no");
     set("config", "no");  // the user's own mpv settings do not apply inside the app
-    if (api->initialize(mpv_) < 0) {
+    if (api->mpv_initialize(mpv_) < 0) {
         Log::info("No se pudo iniciar el reproductor de vídeo.");
         stop();
         return;
     }
-    api->commandString(mpv_, "keybind ESC quit");
-    api->commandString(mpv_, "keybind BS quit");
+    api->mpv_command_string(mpv_, "keybind ESC quit");
+    api->mpv_command_string(mpv_, "keybind BS quit");
     const char* command[] = {"loadfile", url.c_str(), nullptr};
-    if (api->command(mpv_, command) < 0) {
+    if (api->mpv_command(mpv_, command) < 0) {
         Log::info("El reproductor no puede abrir: " + url);
         stop();
     }
@@ -111,12 +91,12 @@ void MpvMoviePlayer::play(const std::string& url, const MovieOptions& options) {
 
 void MpvMoviePlayer::poll() {
     while (mpv_) {
-        mpv_event* e = mpvApi()->waitEvent(mpv_, 0);
+        mpv_event* e = mpvApi()->mpv_wait_event(mpv_, 0);
         if (e->event_id == MPV_EVENT_NONE) return;
         if (e->event_id == MPV_EVENT_END_FILE) {
             auto* end = static_cast<mpv_event_end_file*>(e->data);
             if (end && end->reason == MPV_END_FILE_REASON_ERROR)
-                Log::info(std::string("El vídeo no se pudo reproducir: ") + mpvApi()->errorString(end->error));
+                Log::info(std::string("El vídeo no se pudo reproducir: ") + mpvApi()->mpv_error_string(end->error));
             stop();
         } else if (e->event_id == MPV_EVENT_SHUTDOWN) {
             stop();
@@ -126,7 +106,7 @@ void MpvMoviePlayer::poll() {
 
 void MpvMoviePlayer::stop() {
     if (!mpv_) return;
-    mpvApi()->terminateDestroy(mpv_);
+    mpvApi()->mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;
     Log::info("Fin del vídeo.");
 }

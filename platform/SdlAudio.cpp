@@ -7,11 +7,37 @@
 #include <map>
 
 #include "OggInfo.h"
+#include "SharedLibrary.h"
 #include "engine/Log.h"
 
 namespace cz {
 
 namespace {
+
+// SDL_mixer, with its decoders (FluidSynth, FLAC, MP3, tracker modules...), is loaded when the
+// sound card is opened, with the first clip.
+#define MIXER_FUNCTIONS(X)                                                                          \
+    X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FadeInMusicPos) X(Mix_FreeChunk) X(Mix_FreeMusic) \
+    X(Mix_GetMusicPosition) X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_Init) X(Mix_LoadMUS_RW) \
+    X(Mix_LoadWAV_RW) X(Mix_MusicDuration) X(Mix_OpenAudio) X(Mix_Pause) X(Mix_PauseMusic) \
+    X(Mix_PlayChannel) X(Mix_Playing) X(Mix_PlayingMusic) X(Mix_QuerySpec) X(Mix_QuickLoad_RAW) \
+    X(Mix_Quit) X(Mix_Resume) X(Mix_ResumeMusic) X(Mix_SetMusicPosition)
+struct MixerApi {
+    CZ_LIBRARY_FIELDS(MIXER_FUNCTIONS)
+};
+
+/// The mixer's functions, or null when the library cannot be loaded (logged once).
+const MixerApi* loadMixer() {
+    static const MixerApi* api = []() -> const MixerApi* {
+        static SharedLibrary library({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
+        static MixerApi loaded;
+        CZ_LIBRARY_BIND_ALL(library, loaded, MIXER_FUNCTIONS);
+        if (library.error().empty()) return &loaded;
+        Log::info("No se puede cargar la biblioteca de sonido (SDL_mixer): " + library.error());
+        return nullptr;
+    }();
+    return api;
+}
 
 // Songs and narrations stream as music (with seek and position); clicks and short effects are
 // decoded whole into chunks, which may overlap on the mixer's channels.
@@ -41,6 +67,7 @@ double elapsedSince(Uint64 ticks) { return double(SDL_GetTicks64() - ticks) / 10
 
 struct SdlAudio::Impl {
     bool tried = false;  // the sound card was asked for (with the first clip)
+    const MixerApi* mix = nullptr;  // loaded then; every clip and voice that sounds needs it
     bool open = false;
     bool sdlAudioStarted = false;
     int frequency = 44100, outputChannels = 2;
@@ -75,17 +102,17 @@ struct SdlAudio::Impl {
     void releaseChannel(VoiceId id, Voice& v) {
         if (ownsChannel(id, v)) channelOwners.erase(v.channel);
         v.channel = -1;
-        if (v.partial) Mix_FreeChunk(v.partial);
+        if (v.partial) mix->Mix_FreeChunk(v.partial);
         v.partial = nullptr;
     }
 
     /// Notices a clip that played to its end: the voice then rests at the clip's length.
     void settle(VoiceId id, Voice& v) {
         if (v.paused || suspended) return;
-        if (ownsMusic(id) && !Mix_PlayingMusic()) {
+        if (ownsMusic(id) && !mix->Mix_PlayingMusic()) {
             musicVoice = 0;
             v.anchor = lengthOf(v);
-        } else if (v.channel >= 0 && (!ownsChannel(id, v) || !Mix_Playing(v.channel))) {
+        } else if (v.channel >= 0 && (!ownsChannel(id, v) || !mix->Mix_Playing(v.channel))) {
             releaseChannel(id, v);
             v.anchor = lengthOf(v);
         }
@@ -96,7 +123,7 @@ struct SdlAudio::Impl {
         const bool sounding = ownsMusic(id) || v.channel >= 0;
         if (!sounding || v.paused || suspended) return v.anchor;
         double p = -1;
-        if (ownsMusic(id)) p = smoothMusic(Mix_GetMusicPosition(clip(v.clip)->music));
+        if (ownsMusic(id)) p = smoothMusic(mix->Mix_GetMusicPosition(clip(v.clip)->music));
         // Chunks (and music whose decoder cannot tell) count the time since they started.
         if (p < 0) p = v.anchor + elapsedSince(v.anchorTicks);
         return std::clamp(p, 0.0, lengthOf(v));
@@ -120,10 +147,10 @@ struct SdlAudio::Impl {
     void silence(VoiceId id, Voice& v) {
         v.anchor = position(id, v);
         if (ownsMusic(id)) {
-            Mix_HaltMusic();
+            mix->Mix_HaltMusic();
             musicVoice = 0;
         }
-        if (ownsChannel(id, v)) Mix_HaltChannel(v.channel);
+        if (ownsChannel(id, v)) mix->Mix_HaltChannel(v.channel);
         releaseChannel(id, v);
         v.paused = false;
     }
@@ -131,9 +158,9 @@ struct SdlAudio::Impl {
     void playMusic(VoiceId id, Voice& v, Clip& c, double from) {
         if (musicVoice != 0 && musicVoice != id) silence(musicVoice, voices[musicVoice]);
         // One loop: the clip plays once.
-        if (Mix_FadeInMusicPos(c.music, 1, 0, from) != 0) return;
+        if (mix->Mix_FadeInMusicPos(c.music, 1, 0, from) != 0) return;
         musicVoice = id;
-        if (suspended) Mix_PauseMusic();
+        if (suspended) mix->Mix_PauseMusic();
         v.anchor = from;
         v.anchorTicks = SDL_GetTicks64();
     }
@@ -145,10 +172,10 @@ struct SdlAudio::Impl {
             const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels;
             const Uint32 offset = Uint32(from * frequency) * Uint32(frameBytes);
             if (offset >= c.chunk->alen) return;
-            chunk = v.partial = Mix_QuickLoad_RAW(c.chunk->abuf + offset, c.chunk->alen - offset);
+            chunk = v.partial = mix->Mix_QuickLoad_RAW(c.chunk->abuf + offset, c.chunk->alen - offset);
             if (!chunk) return;
         }
-        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        const int channel = mix->Mix_PlayChannel(-1, chunk, 0);
         if (channel < 0) {  // every channel is busy: this sound is skipped
             releaseChannel(id, v);
             return;
@@ -162,7 +189,7 @@ struct SdlAudio::Impl {
         }
         channelOwners[channel] = id;
         v.channel = channel;
-        if (suspended) Mix_Pause(channel);
+        if (suspended) mix->Mix_Pause(channel);
         v.anchor = from;
         v.anchorTicks = SDL_GetTicks64();
     }
@@ -172,15 +199,15 @@ struct SdlAudio::Impl {
         c->bytes = encoded;
         const std::optional<double> header = audioLengthSeconds(encoded);
         if (!header || *header > kLongClipSeconds) {
-            c->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
+            c->music = mix->Mix_LoadMUS_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
             if (!c->music) return nullptr;
-            const double duration = Mix_MusicDuration(c->music);
+            const double duration = mix->Mix_MusicDuration(c->music);
             c->length = duration > 0 ? duration : header.value_or(0);
             if (c->length > kLongClipSeconds) return keep(std::move(c));
-            Mix_FreeMusic(c->music);  // its header did not tell: it is short after all
+            mix->Mix_FreeMusic(c->music);  // its header did not tell: it is short after all
             c->music = nullptr;
         }
-        c->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
+        c->chunk = mix->Mix_LoadWAV_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
         if (!c->chunk) return nullptr;
         const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels;
         c->length = double(c->chunk->alen) / (double(frameBytes) * frequency);
@@ -205,8 +232,8 @@ void SdlAudio::freeClip(ClipId clip) {
         v.clip = 0;
         v.anchor = 0;
     }
-    if (it->second->music) Mix_FreeMusic(it->second->music);
-    if (it->second->chunk) Mix_FreeChunk(it->second->chunk);
+    if (it->second->music) d.mix->Mix_FreeMusic(it->second->music);
+    if (it->second->chunk) d.mix->Mix_FreeChunk(it->second->chunk);
     d.clips.erase(it);
 }
 
@@ -217,9 +244,13 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {}
 void SdlAudio::Impl::openDevice() {
     if (tried) return;
     tried = true;
-    Mix_Init(MIX_INIT_OGG);
+    if (!(mix = loadMixer())) {
+        Log::info("No hay dispositivo de sonido; la app sigue sin sonido.");
+        return;
+    }
+    mix->Mix_Init(MIX_INIT_OGG);
     sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    open = sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
+    open = sdlAudioStarted && mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
     if (!open) {
         // No sound card (a server, a container): SDL's dummy driver keeps music positions
         // moving in real time, so the app behaves the same, silently. Override: a driver named
@@ -227,32 +258,32 @@ void SdlAudio::Impl::openDevice() {
         if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        open = sdlAudioStarted && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
+        open = sdlAudioStarted && mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
         Log::info("No hay dispositivo de sonido; la app sigue sin sonido.");
     }
     if (!open) return;
-    Mix_AllocateChannels(kChannels);
-    Mix_QuerySpec(&frequency, &format, &outputChannels);
+    mix->Mix_AllocateChannels(kChannels);
+    mix->Mix_QuerySpec(&frequency, &format, &outputChannels);
     if (suspended) {  // the app went to the background before it had a sound
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        mix->Mix_Pause(-1);
+        mix->Mix_PauseMusic();
     }
 }
 
 SdlAudio::~SdlAudio() {
     Impl& d = *impl_;
     if (d.open) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        d.mix->Mix_HaltMusic();
+        d.mix->Mix_HaltChannel(-1);
     }
     for (auto& [id, v] : d.voices)
-        if (v.partial) Mix_FreeChunk(v.partial);
+        if (v.partial) d.mix->Mix_FreeChunk(v.partial);
     for (auto& [id, c] : d.clips) {
-        if (c->music) Mix_FreeMusic(c->music);
-        if (c->chunk) Mix_FreeChunk(c->chunk);
+        if (c->music) d.mix->Mix_FreeMusic(c->music);
+        if (c->chunk) d.mix->Mix_FreeChunk(c->chunk);
     }
-    if (d.open) Mix_CloseAudio();
-    if (d.tried) Mix_Quit();
+    if (d.open) d.mix->Mix_CloseAudio();
+    if (d.mix) d.mix->Mix_Quit();
     if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -308,8 +339,8 @@ void SdlAudio::pause(VoiceId voice) {
     Voice& v = it->second;
     v.anchor = d.position(voice, v);
     v.paused = true;
-    if (d.ownsMusic(voice)) Mix_PauseMusic();
-    if (v.channel >= 0) Mix_Pause(v.channel);
+    if (d.ownsMusic(voice)) d.mix->Mix_PauseMusic();
+    if (v.channel >= 0) d.mix->Mix_Pause(v.channel);
 }
 
 void SdlAudio::stop(VoiceId voice) {
@@ -334,7 +365,7 @@ void SdlAudio::setPosition(VoiceId voice, double seconds) {
         v.anchor = to;
         return;
     }
-    if (d.ownsMusic(voice) && Mix_SetMusicPosition(to) == 0) {
+    if (d.ownsMusic(voice) && d.mix->Mix_SetMusicPosition(to) == 0) {
         v.anchor = to;
         v.anchorTicks = SDL_GetTicks64();
         return;
@@ -361,8 +392,8 @@ void SdlAudio::setSuspended(bool suspended) {
     if (suspended) {
         for (auto& [id, v] : d.voices) v.anchor = d.position(id, v);
         d.suspended = true;
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        d.mix->Mix_Pause(-1);
+        d.mix->Mix_PauseMusic();
         return;
     }
     d.suspended = false;
@@ -370,8 +401,8 @@ void SdlAudio::setSuspended(bool suspended) {
     for (auto& [id, v] : d.voices) {
         if (v.paused) continue;
         v.anchorTicks = SDL_GetTicks64();
-        if (v.channel >= 0) Mix_Resume(v.channel);
-        if (d.ownsMusic(id)) Mix_ResumeMusic();
+        if (v.channel >= 0) d.mix->Mix_Resume(v.channel);
+        if (d.ownsMusic(id)) d.mix->Mix_ResumeMusic();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
+#include "platform/SharedLibrary.h"
 #include "platform/VirtualAudio.h"
 
 namespace fs = std::filesystem;
@@ -758,6 +759,30 @@ TEST_F(SdlWindowTest, TurnsMouseAndTouchIntoOnePointerInDesignCoordinates) {
 
     pushEvent(SDL_QUIT);
     EXPECT_FALSE(run());
+}
+
+// ---- Libraries opened when first needed --------------------------------------------------------
+
+TEST(SharedLibrary, OpensTheFirstNameThatLoadsAndSaysWhatIsMissing) {
+    SharedLibrary none({"libcantaluz-nowhere.so.7", "libcantaluz-nowhere.so"});
+    EXPECT_FALSE(none.loaded());
+    EXPECT_NE(none.error().find("libcantaluz-nowhere.so.7"), std::string::npos)
+        << "the reason names the expected library: " << none.error();
+    double (*f)(double) = reinterpret_cast<double (*)(double)>(1);
+    none.bind(f, "cos");
+    EXPECT_EQ(f, nullptr) << "nothing is found in a library that did not load";
+
+    SharedLibrary math({"libcantaluz-nowhere.so.7", "libm.so.6"});
+    ASSERT_TRUE(math.loaded()) << math.error();
+    EXPECT_EQ(math.error(), "") << "a later name that loads leaves no error behind";
+    double (*cosFn)(double) = nullptr;
+    math.bind(cosFn, "cos");
+    ASSERT_NE(cosFn, nullptr);
+    EXPECT_DOUBLE_EQ(cosFn(0), 1.0);
+    double (*missing)(double) = nullptr;
+    math.bind(missing, "cantaluz_no_such_function");
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_NE(math.error().find("cantaluz_no_such_function"), std::string::npos) << math.error();
 }
 
 // ---- SDL_mixer audio --------------------------------------------------------------------------
