@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
     window.height = o.height;
     window.fullscreen = o.fullscreen;
     window.headless = o.headless;
+    for (const std::string& picture : cz::Engine::picturesOfScene(assets, cz::Utils::sceneNames().front()))
+        window.firstPictures.push_back(cz::Assets::pictureReader(assets, picture));
     if (std::string e = platform.open(window, assets); !e.empty()) {
         std::fprintf(stderr, "cantaluz: cannot open the window: %s\n", e.c_str());
         return 2;
@@ -254,17 +256,18 @@ int main(int argc, char** argv) {
         sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         engine.sceneNames = cz::Utils::sceneNames();
         engine.sceneRule = cz::checkScreenParts;
-        // A broken screen file stops start-up here, naming the file and the place.
-        std::string startError;
+        // A broken screen file stops start-up here, naming the file and the place: the first
+        // screen before it is drawn, the others just after (checking them all takes as long as
+        // drawing the first frame; nothing has run yet when they are checked).
+        std::string startError = engine.loadFirstScene(cz::Utils::sceneNames().front());
+        if (startError.empty()) engine.draw();
         for (const std::string& name : cz::Utils::sceneNames())
             if (startError.empty()) startError = engine.checkScene(name);
-        if (startError.empty()) startError = engine.loadFirstScene(cz::Utils::sceneNames().front());
         if (!startError.empty()) {
             std::fprintf(stderr, "cantaluz: cannot start: %s\n", startError.c_str());
             cz::Log::removeSink(&sdlLog);
             return 2;
         }
-        engine.draw();
 
         if (!o.script.empty()) {
             cz::ScriptHost host;

@@ -20,6 +20,15 @@ std::optional<Bytes> Assets::read(const std::string& path, std::initializer_list
     return std::nullopt;
 }
 
+PictureReader Assets::pictureReader(AssetSource& source, const std::string& path) {
+    return [source = &source, path](float scale) -> std::optional<PictureFile> {
+        if (scale <= 1)
+            if (auto half = source->read(path + "@1x.png")) return PictureFile{std::move(*half), 1};
+        if (auto full = source->read(path + ".png")) return PictureFile{std::move(*full), kPictureDensity};
+        return std::nullopt;
+    };
+}
+
 const SpriteFrame* Assets::sprite(const std::string& name, const std::string& collection) {
     if (name.empty()) return nullptr;
     const std::string path = collection + "/" + name;
@@ -27,17 +36,18 @@ const SpriteFrame* Assets::sprite(const std::string& name, const std::string& co
     if (it != sprites_.end()) return it->second ? &*it->second : nullptr;
 
     std::optional<SpriteFrame> frame;
-    if (auto bytes = read(path, {".png"})) {
-        SpriteFrame f;
-        f.texture = renderer_ ? renderer_->loadTexture(*bytes, f.pixelWidth, f.pixelHeight) : 0;
-        if (f.texture) {
-            f.size = {f.pixelWidth / kSpriteDensity, f.pixelHeight / kSpriteDensity};
-            frame = f;
-        } else if (renderer_) {
-            Log::info("La imagen \"" + name + "\" no se puede leer (" + path + ".png); se deja vacía.");
-        }
-    } else {
+    SpriteFrame f;
+    if (renderer_) {
+        const PictureReader reader = pictureReader(source_, path);
+        f.texture = renderer_->loadPicture(reader, f.pixelWidth, f.pixelHeight);
+    }
+    if (f.texture) {
+        f.size = {f.pixelWidth / kSpriteDensity, f.pixelHeight / kSpriteDensity};
+        frame = f;
+    } else if (!source_.read(path + ".png")) {
         Log::info("Falta la imagen \"" + name + "\" (" + path + ".png); se deja vacía.");
+    } else if (renderer_) {
+        Log::info("La imagen \"" + name + "\" no se puede leer (" + path + ".png); se deja vacía.");
     }
     auto [pos, inserted] = sprites_.emplace(path, frame);
     return pos->second ? &*pos->second : nullptr;

@@ -34,12 +34,17 @@ public:
     Assets& operator=(const Assets&) = delete;
 
     /// Sprite pictures are drawn at this many pixels per design pixel.
-    static constexpr float kSpriteDensity = 2;
+    static constexpr float kSpriteDensity = kPictureDensity;
 
     /// The sprite named `name` of a sprite collection: the packaged folder `collection`
-    /// ("Sprites/<name>.png" by default), or null (logged once per name).
+    /// ("Sprites/<name>.png" by default), or null (logged once per name). Where the view is drawn
+    /// at one pixel per design pixel or less, the package's half-density file ("<name>@1x.png",
+    /// when there is one) is read instead: a quarter of the pixels to decode, the same picture.
     const SpriteFrame* sprite(const std::string& name, const std::string& collection = kSprites);
     static inline const std::string kSprites = "Sprites";
+    /// How a packaged picture ("Folder/name") is read for a view drawn at a given scale: the
+    /// half-density file at one target pixel per design pixel or less, when there is one.
+    static PictureReader pictureReader(AssetSource& source, const std::string& path);
     /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0.
     ClipId clip(const std::string& path);
     /// Frees the pictures and clips that are not in use (a missing asset stays known as missing,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,11 +32,32 @@ struct TextTexture {
     Vec2 size;  // design pixels
 };
 
+/// Packaged pictures hold this many pixels per design pixel.
+inline constexpr float kPictureDensity = 2;
+
+/// A picture file and the pixels per design pixel it holds.
+struct PictureFile {
+    Bytes bytes;
+    float density = kPictureDensity;
+};
+/// Reads a picture's file for a view drawn at `scale` target pixels per design pixel.
+using PictureReader = std::function<std::optional<PictureFile>(float scale)>;
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
     /// Decodes an encoded picture (PNG) into a texture; 0 when it cannot. Writes its pixel size.
     virtual TextureId loadTexture(const Bytes& encoded, int& width, int& height) = 0;
+    /// A packaged picture, read by `read` for the view's scale: the file that suits it (a
+    /// package may hold a picture at a lower density beside the full one) and its density. A
+    /// renderer may read it again when the window's scale changes, so it keeps no copy of the
+    /// file. The size written is at the full density (kPictureDensity pixels per design pixel)
+    /// whatever file was read, and so are the source rectangles drawn from it. This one reads
+    /// the full-density file once.
+    virtual TextureId loadPicture(const PictureReader& read, int& width, int& height) {
+        std::optional<PictureFile> file = read(kPictureDensity);
+        return file && file->density == kPictureDensity ? loadTexture(file->bytes, width, height) : 0;
+    }
     /// The size of a line of text in design pixels.
     virtual Vec2 measureText(const std::string& utf8, const TextStyle& style) = 0;
     /// A texture with a line of text, 0 when it cannot be made.

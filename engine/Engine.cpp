@@ -54,6 +54,24 @@ SceneLoadResult Engine::buildScene(const std::string& text, const std::string& n
     return result;
 }
 
+std::vector<std::string> Engine::picturesOfScene(AssetSource& assets, const std::string& name) {
+    auto text = assets.read("scenes/" + name + ".json");
+    if (!text) return {};
+    SceneLoadOptions options;
+    options.readWidget = [&assets](const std::string& widget) -> std::optional<std::string> {
+        auto bytes = assets.read("widgets/" + widget + ".json");
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
+    };
+    SceneLoadResult result = SceneLoader::build(std::string(text->begin(), text->end()), name, options);
+    if (!result.root) return {};
+    AssetsInUse inUse;
+    forEachInTree(result.root.get(), [&](GameObject* o) {
+        for (auto& c : o->components()) c->collectAssets(inUse);
+    });
+    return {inUse.sprites.begin(), inUse.sprites.end()};
+}
+
 std::string Engine::checkScene(const std::string& name) {
     std::string text;
     if (std::string error = readScene(name, text); !error.empty()) return error;

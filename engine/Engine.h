@@ -55,6 +55,10 @@ public:
     void loadScene(const std::string& name);
     /// Builds a screen file without loading it; returns an error message or "".
     [[nodiscard]] std::string checkScene(const std::string& name);
+    /// The pictures ("Folder/name") that the screen `name` holds as it opens, found from its file
+    /// and widgets without an engine or devices (nothing starts): a missing or broken file has
+    /// none. The first screen's are decoded while the window opens.
+    static std::vector<std::string> picturesOfScene(AssetSource& assets, const std::string& name);
     /// Builds a screen from text, outside the engine's folder (tests); returns an error or "".
     [[nodiscard]] std::string loadSceneFromText(const std::string& text, const std::string& name, bool asSceneChange);
     /// The screens that exist: a field that names a screen must name one of them (empty: any).

@@ -196,6 +196,17 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
 #endif
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const GpuAnswer gpu = options.headless ? GpuAnswer::Emulated : probeGpu();
+    // The first screen's pictures decode while SDL opens the window (most of the time before
+    // the first frame), for the scale of the size asked for. A full screen's size is known only
+    // then, as is a high-density screen's: their pictures are decoded as they are loaded.
+    std::shared_ptr<PicturesDecodedAhead> decodedAhead;
+    if (!options.fullscreen && !options.firstPictures.empty()) {
+        const float scale = SdlRenderer::scaleFor(options.width, options.height);
+        std::vector<PictureFile> files;
+        for (const PictureReader& read : options.firstPictures)
+            if (std::optional<PictureFile> file = read(scale)) files.push_back(std::move(*file));
+        decodedAhead = SdlRenderer::decodeAhead(std::move(files), scale);
+    }
     // A touch also arrives as the mouse SDL makes from it; a mouse must not also arrive as a
     // touch. Handling only mouse events then gives exactly one press per tap.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -238,6 +249,7 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     d.sdlRenderer = createRenderer(d.window, options.headless, gpu);
     if (!d.sdlRenderer) return std::string("No se pudo crear el dibujante de la ventana: ") + SDL_GetError();
     d.renderer = std::make_unique<SdlRenderer>(d.window, d.sdlRenderer, std::move(*regular), std::move(*bold));
+    d.renderer->takePicturesDecodedAhead(std::move(decodedAhead));
     d.lastCounter = SDL_GetPerformanceCounter();
     return "";
 }

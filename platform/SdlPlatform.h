@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Devices.h"
 #include "engine/Log.h"
@@ -20,6 +21,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool headless = false;  // offscreen video driver, no window on screen
     std::string title = "Cantaluz";
+    /// The first screen's pictures (Assets::pictureReader): decoded on other cores while SDL
+    /// opens the window, for the window's scale, and taken by the renderer as they are loaded.
+    std::vector<PictureReader> firstPictures;
 };
 
 class SdlPlatform {

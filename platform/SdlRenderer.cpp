@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -55,25 +56,49 @@ struct Command {
 
 struct Texture {
     SDL_Texture* texture = nullptr;
-    // Texture pixels per unit of the callers' source rectangles: for pictures, the factor they
-    // were scaled down by when loaded; for text, the scale it was rendered at (its callers only
-    // know its size in design pixels).
+    // Texture pixels per unit of the callers' source rectangles: for pictures, those of the full
+    // density (a half-density file, or one scaled down when loaded, has fewer); for text, the
+    // scale it was rendered at (its callers only know its size in design pixels).
     float srcScale = 1;
-    Bytes encoded;  // a picture's file, to make it again for another window scale
+    PictureReader read;  // a picture's file, read again to make it for another window scale
+    bool opaque = false;  // a picture without transparency: copied, not blended, when drawn plainly
+    // A picture of one colour (a white square stretched over the view to fade it, a panel's
+    // plain fill): drawn as a fill of that colour, which costs a fraction of a stretched copy.
+    bool solid = false;
+    Uint32 solidColour = 0;  // ARGB
 };
 
-/// A picture decoded and, when the view is drawn smaller than the picture's density, scaled
-/// down once to the size it is drawn at: the software renderer then copies it 1:1, which is
-/// several times cheaper than scaling it every frame, and looks the same.
-SDL_Surface* decodeForScale(const Bytes& encoded, float viewScale, float& srcScale) {
-    srcScale = 1;
+/// What a decoded picture (ARGB8888) holds: no transparency at all, or one colour only.
+void examine(const SDL_Surface* s, bool& opaque, bool& solid, Uint32& colour) {
+    const auto* rows = static_cast<const Uint8*>(s->pixels);
+    const Uint32 first = s->w > 0 && s->h > 0 ? *reinterpret_cast<const Uint32*>(rows) : 0;
+    Uint32 alphas = 0xFF000000u;
+    solid = true;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(rows + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x) {
+            alphas &= row[x];
+            solid = solid && row[x] == first;
+        }
+        if ((alphas & 0xFF000000u) != 0xFF000000u && !solid) break;  // neither: the answer is known
+    }
+    opaque = (alphas & 0xFF000000u) == 0xFF000000u;
+    colour = first;
+}
+
+/// A picture decoded from a file of `density` pixels per design pixel and, when the view is
+/// drawn smaller than that, scaled down once to the size it is drawn at: the software renderer
+/// then copies it 1:1, which is several times cheaper than scaling it every frame, and looks the
+/// same. `srcScale`: its pixels per pixel of the full density.
+SDL_Surface* decodeForScale(const Bytes& encoded, float density, float viewScale, float& srcScale) {
+    srcScale = density / kPictureDensity;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), int(encoded.size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!decoded) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) return nullptr;
-    const float f = viewScale / Assets::kSpriteDensity;
+    const float f = viewScale / density;
     const int w = std::max(1, int(std::lround(argb->w * f))), h = std::max(1, int(std::lround(argb->h * f)));
     if (f >= 0.99f || (w == argb->w && h == argb->h)) return argb;
     SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -81,7 +106,7 @@ SDL_Surface* decodeForScale(const Bytes& encoded, float viewScale, float& srcSca
         if (small) SDL_FreeSurface(small);
         return argb;
     }
-    srcScale = float(w) / float(argb->w);
+    srcScale *= float(w) / float(argb->w);
     SDL_FreeSurface(argb);
     return small;
 }
@@ -121,6 +146,57 @@ void barColours(const std::vector<Uint32>& edge, int length, int depth, bool ver
 
 }  // namespace
 
+class PicturesDecodedAhead {
+public:
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        float srcScale = 1;
+    };
+    struct Picture {
+        std::shared_ptr<const PictureFile> file;  // shared with the thread that decodes it
+        std::future<Decoded> decoded;
+    };
+    float scale = 1;
+    std::vector<Picture> pictures;
+
+    ~PicturesDecodedAhead() {
+        for (Picture& p : pictures)
+            if (p.decoded.valid()) SDL_FreeSurface(p.decoded.get().surface);
+    }
+
+    /// The surface decoded from exactly `file` for `viewScale` (waiting for it), or null.
+    SDL_Surface* take(const PictureFile& file, float viewScale, float& srcScale) {
+        if (viewScale != scale) return nullptr;
+        for (Picture& p : pictures) {
+            if (!p.decoded.valid() || p.file->density != file.density || p.file->bytes != file.bytes) continue;
+            const Decoded d = p.decoded.get();
+            srcScale = d.srcScale;
+            return d.surface;
+        }
+        return nullptr;
+    }
+};
+
+float SdlRenderer::scaleFor(int outputW, int outputH) {
+    return std::max(std::min(outputW / kDesignWidth, outputH / kDesignHeight), kMinScale);
+}
+
+std::shared_ptr<PicturesDecodedAhead> SdlRenderer::decodeAhead(std::vector<PictureFile> files, float scale) {
+    IMG_Init(IMG_INIT_PNG);  // here, before the threads that decode
+    auto ahead = std::make_shared<PicturesDecodedAhead>();
+    ahead->scale = scale;
+    for (PictureFile& file : files) {
+        auto shared = std::make_shared<const PictureFile>(std::move(file));
+        auto decode = [shared, scale] {
+            PicturesDecodedAhead::Decoded d;
+            d.surface = decodeForScale(shared->bytes, shared->density, scale, d.srcScale);
+            return d;
+        };
+        ahead->pictures.push_back({shared, std::async(std::launch::async, decode)});
+    }
+    return ahead;
+}
+
 struct SdlRenderer::Impl {
     SDL_Window* window;
     SDL_Renderer* renderer;
@@ -142,6 +218,7 @@ struct SdlRenderer::Impl {
 
     bool invalidated = true;
     bool presented = false;
+    std::shared_ptr<PicturesDecodedAhead> decodedAhead;  // until the first frame is shown
     std::vector<Command> commands, previous;
     std::vector<Rect> clips;  // world rectangles, each intersected with the one below
 
@@ -169,11 +246,11 @@ struct SdlRenderer::Impl {
     Layout currentLayout() const {
         Layout l;
         SDL_GetRendererOutputSize(renderer, &l.outputW, &l.outputH);
-        float k = std::min(l.outputW / kDesignWidth, l.outputH / kDesignHeight);
+        l.scale = SdlRenderer::scaleFor(l.outputW, l.outputH);
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
-            k = std::min({k, info.max_texture_width / kDesignWidth, info.max_texture_height / kDesignHeight});
-        l.scale = std::max(k, kMinScale);
+            l.scale = std::max(kMinScale, std::min({l.scale, info.max_texture_width / kDesignWidth,
+                                                    info.max_texture_height / kDesignHeight}));
         l.targetW = std::max(1, int(std::lround(kDesignWidth * l.scale)));
         l.targetH = std::max(1, int(std::lround(kDesignHeight * l.scale)));
         l.offsetX = (l.outputW - l.targetW) / 2;
@@ -221,13 +298,31 @@ struct SdlRenderer::Impl {
         return it->second;
     }
 
+    /// Reads a picture's file for the current scale and decodes it; the full-density file when
+    /// the other one cannot be decoded. Writes its size at the full density.
+    SDL_Surface* decodePicture(const PictureReader& read, float& srcScale, int& width, int& height) {
+        std::optional<PictureFile> file = read(layout.scale);
+        SDL_Surface* surface = file && decodedAhead ? decodedAhead->take(*file, layout.scale, srcScale) : nullptr;
+        if (!surface && file) surface = decodeForScale(file->bytes, file->density, layout.scale, srcScale);
+        if (!surface && file && file->density != kPictureDensity) {
+            file = read(kPictureDensity);
+            surface = file ? decodeForScale(file->bytes, file->density, layout.scale, srcScale) : nullptr;
+        }
+        if (!surface) return nullptr;
+        width = int(std::lround(surface->w / srcScale));
+        height = int(std::lround(surface->h / srcScale));
+        return surface;
+    }
+
     /// Makes every picture again for the current scale (the window was resized); ids stay.
     void remakePictures() {
         for (auto& [id, t] : textures) {
-            if (t.encoded.empty()) continue;
+            if (!t.read) continue;
             float srcScale = 1;
-            SDL_Surface* surface = decodeForScale(t.encoded, layout.scale, srcScale);
+            int w = 0, h = 0;
+            SDL_Surface* surface = decodePicture(t.read, srcScale, w, h);
             SDL_Texture* remade = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+            if (remade) examine(surface, t.opaque, t.solid, t.solidColour);
             if (surface) SDL_FreeSurface(surface);
             if (!remade) continue;
             SDL_DestroyTexture(t.texture);
@@ -535,11 +630,24 @@ struct SdlRenderer::Impl {
         }
         auto it = textures.find(c.texture);
         if (it == textures.end()) return;
-        SDL_Texture* t = it->second.texture;
+        const Texture& picture = it->second;
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        if (picture.solid && c.angle == 0) {
+            auto tinted = [&](int shift, Uint8 tint) { return Uint8(((picture.solidColour >> shift) & 0xFF) * tint / 255); };
+            const Uint8 a = tinted(24, c.a);
+            SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, tinted(16, c.r), tinted(8, c.g), tinted(0, c.b), a);
+            SDL_RenderFillRectF(renderer, &dst);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        SDL_Texture* t = picture.texture;
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
+        // An opaque picture drawn whole and unturned covers what is below: a copy, several
+        // times cheaper than a blend in the software renderer, with the same pixels.
+        SDL_SetTextureBlendMode(t, picture.opaque && c.a == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
-        const SDL_FRect dst{c.x, c.y, c.w, c.h};
         // The plain copy is much cheaper in the software renderer.
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, t, &src, &dst);
@@ -548,7 +656,33 @@ struct SdlRenderer::Impl {
     }
 
     /// Plays commands [from, to) into `into`, with the clip that the commands before `from` left.
+    /// Whether a command paints every pixel of the view opaquely, hiding all drawn before it.
+    bool coversView(size_t index) const {
+        const Command& c = commands[index];
+        bool opaque = false;
+        if (c.kind == Command::Kind::Fill) {
+            opaque = c.a == 255;
+        } else if (c.kind == Command::Kind::Texture) {
+            auto it = textures.find(c.texture);
+            opaque = it != textures.end() && it->second.opaque && c.a == 255 && c.angle == 0;
+        }
+        if (!opaque || c.x > 0 || c.y > 0 || c.x + c.w < float(layout.targetW) || c.y + c.h < float(layout.targetH))
+            return false;
+        for (size_t i = index; i-- > 0;) {  // and no clip keeps it from the whole view
+            if (commands[i].kind == Command::Kind::Clip) return false;
+            if (commands[i].kind == Command::Kind::NoClip) break;
+        }
+        return true;
+    }
+
     void replay(SDL_Texture* into, size_t from, size_t to) {
+        // What a later opaque cover of the whole view hides (a screen under its fade overlay, a
+        // background under a full-screen one) is not drawn.
+        for (size_t i = to; i-- > from;)
+            if (coversView(i)) {
+                from = i;
+                break;
+            }
         SDL_SetRenderTarget(renderer, into);
         SDL_RenderSetClipRect(renderer, nullptr);
         for (size_t i = from; i-- > 0;) {
@@ -644,10 +778,15 @@ struct SdlRenderer::Impl {
     /// Draws the target texture letterboxed into the window (not yet presented).
     void composeWindow() {
         SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        if (!target) return;
         const SDL_Rect dst{layout.offsetX, layout.offsetY, layout.targetW, layout.targetH};
+        // Black shows only where neither the view nor its bars reach.
+        const bool viewFills = target && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= layout.outputW &&
+                               dst.y + dst.h >= layout.outputH;
+        if (!viewFills) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        if (!target) return;
         if (bars[0] && bars[1]) {
             const SDL_Rect first = barsVertical ? SDL_Rect{0, dst.y, dst.x, dst.h} : SDL_Rect{dst.x, 0, dst.w, dst.y};
             const SDL_Rect second = barsVertical ? SDL_Rect{dst.x + dst.w, dst.y, layout.outputW - dst.x - dst.w, dst.h}
@@ -676,20 +815,41 @@ SdlRenderer::~SdlRenderer() {
 }
 
 TextureId SdlRenderer::loadTexture(const Bytes& encoded, int& width, int& height) {
+    if (encoded.empty()) {
+        width = height = 0;
+        return 0;
+    }
+    // Kept to be made again for another scale, like a packaged picture.
+    auto kept = std::make_shared<const Bytes>(encoded);
+    return loadPicture([kept](float) { return std::optional<PictureFile>(PictureFile{*kept, kPictureDensity}); }, width,
+                       height);
+}
+
+TextureId SdlRenderer::loadPicture(const PictureReader& read, int& width, int& height) {
     width = height = 0;
-    if (encoded.empty()) return 0;
     impl_->updateTarget();  // the scale the picture is made for
     float srcScale = 1;
-    SDL_Surface* surface = decodeForScale(encoded, impl_->layout.scale, srcScale);
+    SDL_Surface* surface = impl_->decodePicture(read, srcScale, width, height);
     if (!surface) return 0;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
-    width = int(std::lround(surface->w / srcScale));
-    height = int(std::lround(surface->h / srcScale));
+    Texture seen;
+    examine(surface, seen.opaque, seen.solid, seen.solidColour);
     SDL_FreeSurface(surface);
-    if (!texture) return 0;
+    if (!texture) {
+        width = height = 0;
+        return 0;
+    }
     const TextureId id = impl_->add(texture, srcScale);
-    impl_->textures[id].encoded = encoded;
+    Texture& t = impl_->textures[id];
+    t.read = read;
+    t.opaque = seen.opaque;
+    t.solid = seen.solid;
+    t.solidColour = seen.solidColour;
     return id;
+}
+
+void SdlRenderer::takePicturesDecodedAhead(std::shared_ptr<PicturesDecodedAhead> pictures) {
+    impl_->decodedAhead = std::move(pictures);
 }
 
 Vec2 SdlRenderer::measureText(const std::string& utf8, const TextStyle& style) {
@@ -803,6 +963,7 @@ void SdlRenderer::endFrame() {
         d.layerCommands.clear();
     }
     d.presented = d.invalidated || d.commands != d.previous;
+    if (d.presented) d.decodedAhead.reset();  // the first screen has what it took
     if (d.presented && d.target) {
         d.drawView();
         d.composeWindow();

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Devices.h"
 
@@ -20,13 +21,27 @@ struct SDL_Window;
 
 namespace cz {
 
+/// Pictures decoded ahead on other threads, made by SdlRenderer::decodeAhead.
+class PicturesDecodedAhead;
+
 class SdlRenderer : public Renderer {
 public:
+    /// Starts decoding `files` for a view to be drawn at `scale`, each on a thread of its own,
+    /// before there is a window: the first screen's pictures, decoded while SDL opens the window.
+    /// A renderer given them (takePicturesDecodedAhead) uses each one whose file and scale match
+    /// what loadPicture reads, instead of decoding it again; the others are freed after its
+    /// first frame.
+    static std::shared_ptr<PicturesDecodedAhead> decodeAhead(std::vector<PictureFile> files, float scale);
+    /// The scale (target pixels per design pixel) the view is drawn at in a drawable of this size.
+    static float scaleFor(int outputW, int outputH);
+    void takePicturesDecodedAhead(std::shared_ptr<PicturesDecodedAhead> pictures);
+
     /// `regularFont` and `boldFont` are the bytes of TTF files (kept alive by the renderer).
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, Bytes regularFont, Bytes boldFont);
     ~SdlRenderer() override;
 
     TextureId loadTexture(const Bytes& encoded, int& width, int& height) override;
+    TextureId loadPicture(const PictureReader& read, int& width, int& height) override;
     Vec2 measureText(const std::string& utf8, const TextStyle& style) override;
     TextTexture renderText(const std::string& utf8, const TextStyle& style) override;
     void freeTexture(TextureId id) override;

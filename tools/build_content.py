@@ -3,7 +3,8 @@
 
   scenes/<Name>.json        copied from assets/scenes/
   widgets/<Name>.json       copied from assets/widgets/ (parts that several screens include)
-  Sprites/<name>.png        content/art/sprites/<name>.svg rasterized at 2 pixels per design pixel
+  Sprites/<name>.png        content/art/sprites/<name>.svg rasterized at 2 pixels per design pixel,
+                            and at 1 as Sprites/<name>@1x.png (see content_pictures.py)
   Fonts/Andika-*.ttf        the children's font, from Debian's fonts-sil-andika
   Audios/pop.ogg, Click2.ogg   click sounds: content/audio/Audios/<name>.ogg if it exists,
                             else synthesized with sox
@@ -60,12 +61,12 @@ def copy(src: Path, dst: Path):
 
 
 def rasterize(svg: Path, png: Path):
-    if fresh(png, svg):
-        return
-    png.parent.mkdir(parents=True, exist_ok=True)
-    tmp = png.with_suffix(".tmp.png")
-    run(["rsvg-convert", "-z", "2", str(svg), "-o", str(tmp)])
-    os.replace(tmp, png)
+    if not fresh(png, svg):
+        png.parent.mkdir(parents=True, exist_ok=True)
+        tmp = png.with_suffix(".tmp.png")
+        run(["rsvg-convert", "-z", "2", str(svg), "-o", str(tmp)])
+        os.replace(tmp, png)
+    content_pictures.render_half(svg, png)
 
 
 def click_sound(name: str, effects, content: Path, out: Path):

@@ -8,9 +8,15 @@ as a thumbnail.
 
 The sources are drawn on a 4:3 canvas (viewBox 0 0 800 600). A thumbnail is the same picture made
 smaller, so it stays sharp. Pictures are drawn at 2 pixels per design pixel, like the sprites.
+
+Every picture but the icons also comes at half that density, drawn from its source at half the
+size, as <Name>@1x.png beside it: a window that shows one pixel per design pixel (or fewer) reads
+that one, a quarter of the pixels to decode. Only pictures of even width and height get one, so
+that twice its size is the full picture's.
 """
 
 import os
+import struct
 import subprocess
 from pathlib import Path
 
@@ -27,16 +33,42 @@ def _fresh(output: Path, source: Path) -> bool:
     return output.exists() and output.stat().st_mtime >= source.stat().st_mtime
 
 
-def _render(svg: Path, png: Path, size):
-    if _fresh(png, svg):
+def png_size(png: Path):
+    """(width, height) from a PNG's header."""
+    with open(png, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise RuntimeError(f"{png}: not a PNG file")
+    return struct.unpack(">II", head[16:24])
+
+
+def half_density_path(png: Path) -> Path:
+    return png.with_name(png.stem + "@1x.png")
+
+
+def render_half(svg: Path, png: Path):
+    """Draws <png>@1x.png from the source at half the size of the full picture `png`."""
+    half = half_density_path(png)
+    if _fresh(half, svg) and _fresh(half, png):
         return
-    png.parent.mkdir(parents=True, exist_ok=True)
-    tmp = png.with_suffix(".tmp.png")
-    cmd = ["rsvg-convert", "-w", str(size[0]), "-h", str(size[1]), str(svg), "-o", str(tmp)]
-    result = subprocess.run(cmd, capture_output=True, text=True)
-    if result.returncode != 0:
-        raise RuntimeError(f"{svg}: rsvg-convert failed: {result.stderr.strip()}")
-    os.replace(tmp, png)
+    w, h = png_size(png)
+    if w % 2 or h % 2:
+        half.unlink(missing_ok=True)  # no half-density file: the full one is read at every scale
+        return
+    _render(svg, half, (w // 2, h // 2), with_half=False)
+
+
+def _render(svg: Path, png: Path, size, with_half=True):
+    if not _fresh(png, svg):
+        png.parent.mkdir(parents=True, exist_ok=True)
+        tmp = png.with_suffix(".tmp.png")
+        cmd = ["rsvg-convert", "-w", str(size[0]), "-h", str(size[1]), str(svg), "-o", str(tmp)]
+        result = subprocess.run(cmd, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise RuntimeError(f"{svg}: rsvg-convert failed: {result.stderr.strip()}")
+        os.replace(tmp, png)
+    if with_half:
+        render_half(svg, png)
 
 
 def submit(pool, content: Path, out: Path):
@@ -48,5 +80,5 @@ def submit(pool, content: Path, out: Path):
     icon = content / "art" / "icon" / "cantaluz.svg"
     if icon.exists():
         for size in ICON_SIZES:
-            jobs.append(pool.submit(_render, icon, out / "Icon" / f"cantaluz_{size}.png", (size, size)))
+            jobs.append(pool.submit(_render, icon, out / "Icon" / f"cantaluz_{size}.png", (size, size), False))
     return jobs

@@ -156,6 +156,44 @@ TEST(SceneAssets, AScreenChangeFreesWhatTheNewScreenDoesNotHold) {
     EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);  // missing: said once
 }
 
+// A picture packaged at half density beside the full one is read where the view shows one pixel
+// per design pixel or fewer; the first screen's pictures are known from its files alone.
+TEST(SceneAssets, PicturesAreReadAtTheDensityTheViewNeedsAndAScreenListsItsOwn) {
+    MemoryAssets assets;
+    assets.put("Sprites/both.png", fakePng(40, 20));
+    assets.put("Sprites/both@1x.png", fakePng(20, 10));
+    assets.put("Sprites/full.png", fakePng(8, 8));
+    const struct {
+        const char* path;
+        float scale;
+        std::optional<float> density;  // of the file read; none: nothing to read
+        const char* file;
+    } cases[] = {
+        {"Sprites/both", 1.0f, 1.0f, "Sprites/both@1x.png"},   {"Sprites/both", 0.5f, 1.0f, "Sprites/both@1x.png"},
+        {"Sprites/both", 1.25f, 2.0f, "Sprites/both.png"},    {"Sprites/both", 2.0f, 2.0f, "Sprites/both.png"},
+        {"Sprites/full", 1.0f, 2.0f, "Sprites/full.png"},     {"Sprites/missing", 1.0f, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<PictureFile> file = Assets::pictureReader(assets, c.path)(c.scale);
+        ASSERT_EQ(file.has_value(), c.density.has_value()) << c.path << " at " << c.scale;
+        if (!file) continue;
+        EXPECT_EQ(file->density, *c.density) << c.path << " at " << c.scale;
+        EXPECT_EQ(file->bytes, assets.files[c.file]) << c.path << " at " << c.scale;
+    }
+
+    TestWorld world;
+    world.addWidget("Framed", R"({"name": "Frame", "components": [{"type": "Sprite", "spriteName": "marco"}]})");
+    world.addScene("Start", R"({"objects": [
+      {"name": "Back", "components": [{"type": "Sprite", "spriteName": "fondo"}],
+       "children": [{"name": "Deep", "components": [{"type": "Sprite", "spriteName": "hoja", "collection": "Cuentos"}]}]},
+      {"widget": "Framed"}]})");
+    world.addScene("Broken", R"({"objects": [{"name": "X", "components": [{"type": "Sprite", "spriteNam": "a"}]}]})");
+    EXPECT_EQ(Engine::picturesOfScene(world.assets, "Start"),
+              (std::vector<std::string>{"Cuentos/hoja", "Sprites/fondo", "Sprites/marco"}));
+    EXPECT_EQ(Engine::picturesOfScene(world.assets, "Broken"), std::vector<std::string>{});
+    EXPECT_EQ(Engine::picturesOfScene(world.assets, "Nowhere"), std::vector<std::string>{});
+}
+
 TEST(SceneAssets, PlayFromStartRestartsAndPlayFromPositionGoesOn) {
     TestWorld world;
     world.assets.put("Audios/song.wav", silentWav(10));

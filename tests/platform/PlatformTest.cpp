@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -491,6 +492,136 @@ TEST_F(SdlWindowTest, SkipsUnchangedFramesButStillShowsThemInScreenshots) {
     r.freeTexture(white);
     r.endFrame();
     EXPECT_EQ(Picture(shot("freed.png")).at(200, 384), kBlack);
+}
+
+// A picture comes from the file that suits the view's scale and is drawn the same from either:
+// its size and source rectangles stay those of the full density; a resize reads it again.
+TEST_F(SdlWindowTest, PicturesComeAtTheViewsDensityAndAreReadAgainForANewScale) {
+    std::vector<float> asked;
+    // The half-density file is red and blue, the full one white and blue: the left half tells
+    // which one is drawn.
+    const Bytes half = makePng(32, 16, kRed, kBlue), full = makePng(64, 32, kWhite, kBlue);
+    const PictureReader read = [&](float scale) -> std::optional<PictureFile> {
+        asked.push_back(scale);
+        return scale <= 1 ? PictureFile{half, 1} : PictureFile{full, 2};
+    };
+    auto drawAndLook = [&](SdlRenderer& r, TextureId id, float scale) {
+        r.beginFrame({0, 0, 0, 1});
+        r.drawTexture(id, {0, 0, 64, 32}, {512, 384}, {256, 128}, 0, {1, 1, 1, 1});
+        r.drawTexture(id, {32, 0, 32, 32}, {200, 200}, {64, 64}, 0, {1, 1, 1, 1});  // the right half only
+        r.endFrame();
+        Picture p(shot("density.png"));
+        const auto at = [&](int x, int y) { return p.at(int(x * scale), int((768 - y) * scale)); };
+        return std::tuple{at(512 - 64, 384), at(512 + 64, 384), at(200, 200)};
+    };
+    {
+        SdlRenderer& r = open(1024, 768);
+        int w = 0, h = 0;
+        const TextureId id = r.loadPicture(read, w, h);
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(asked, std::vector<float>{1});
+        EXPECT_EQ(std::pair(w, h), std::pair(64, 32)) << "the size is the full density's whatever file was read";
+        EXPECT_EQ(drawAndLook(r, id, 1), std::tuple(kRed, kBlue, kBlue));
+    }
+    {
+        asked.clear();
+        SdlRenderer& r = open(2048, 1536);
+        int w = 0, h = 0;
+        const TextureId id = r.loadPicture(read, w, h);
+        EXPECT_EQ(asked, std::vector<float>{2});
+        EXPECT_EQ(std::pair(w, h), std::pair(64, 32));
+        EXPECT_EQ(drawAndLook(r, id, 2), std::tuple(kWhite, kBlue, kBlue));
+
+        // The window shrinks to one pixel per design pixel: the picture is read for it.
+        asked.clear();
+        SDL_Window* window = nullptr;  // the open one: the newest that still exists
+        for (Uint32 id = 1; id < 1000; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) window = w;
+        ASSERT_NE(window, nullptr);
+        SDL_SetWindowSize(window, 1024, 768);
+        EXPECT_EQ(drawAndLook(r, id, 1), std::tuple(kRed, kBlue, kBlue));
+        EXPECT_EQ(asked, std::vector<float>{1});
+    }
+    {
+        // A half-density file that does not decode: the full one is read instead.
+        asked.clear();
+        SdlRenderer& r = open(1024, 768);
+        const PictureReader brokenHalf = [&](float scale) -> std::optional<PictureFile> {
+            asked.push_back(scale);
+            return scale <= 1 ? PictureFile{Bytes{1, 2, 3}, 1} : PictureFile{full, 2};
+        };
+        int w = 0, h = 0;
+        const TextureId id = r.loadPicture(brokenHalf, w, h);
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(asked, (std::vector<float>{1, 2}));
+        EXPECT_EQ(std::pair(w, h), std::pair(64, 32));
+        EXPECT_EQ(drawAndLook(r, id, 1), std::tuple(kWhite, kBlue, kBlue));
+    }
+}
+
+// The first screen's pictures, decoded while the window opens, are used only where they are the
+// very file and scale the renderer would decode.
+TEST_F(SdlWindowTest, PicturesDecodedAheadAreUsedOnlyForTheirOwnFileAndScale) {
+    const Bytes redBlue = makePng(64, 32, kRed, kBlue), greenWhite = makePng(64, 32, kGreen, kWhite);
+    const struct {
+        const char* what;
+        Bytes aheadFile;
+        float aheadScale;
+    } cases[] = {
+        {"the same file and scale", redBlue, 1},
+        {"another file", greenWhite, 1},
+        {"another scale", redBlue, 2},
+    };
+    for (const auto& c : cases) {
+        SdlRenderer& r = open(1024, 768);
+        r.takePicturesDecodedAhead(SdlRenderer::decodeAhead({PictureFile{c.aheadFile, 2}}, c.aheadScale));
+        int w = 0, h = 0;
+        const TextureId id = r.loadPicture([&](float) { return std::optional(PictureFile{redBlue, 2}); }, w, h);
+        ASSERT_NE(id, 0) << c.what;
+        EXPECT_EQ(std::pair(w, h), std::pair(64, 32)) << c.what;
+        r.beginFrame({0, 0, 0, 1});
+        r.drawTexture(id, {0, 0, 64, 32}, {512, 384}, {256, 128}, 0, {1, 1, 1, 1});
+        r.endFrame();
+        Picture p(shot("ahead.png"));
+        EXPECT_EQ(p.at(512 - 64, 384), kRed) << c.what;
+        EXPECT_EQ(p.at(512 + 64, 384), kBlue) << c.what;
+    }
+}
+
+// Opaque pictures are copied, pictures of one colour filled, and what an opaque cover of the
+// whole view hides is not drawn: the same pixels as blending everything in turn.
+TEST_F(SdlWindowTest, OpaqueAndPlainPicturesAndCoversDrawTheSamePixels) {
+    SdlRenderer& r = open(1024, 768);
+    int w = 0, h = 0;
+    const TextureId white = r.loadTexture(makePng(16, 16, kWhite, kWhite), w, h);  // one colour
+    const TextureId halves = r.loadTexture(makePng(64, 32, kRed, kBlue), w, h);   // opaque
+    const struct {
+        const char* what;
+        float coverAlpha;  // the white cover over the whole view, drawn last
+        bool clipped;      // the cover drawn inside a clip of the left half
+        Pixel left, right, corner;
+    } cases[] = {
+        {"no cover", 0, false, kRed, kBlue, kBlack},
+        {"an opaque cover hides all", 1, false, kWhite, kWhite, kWhite},
+        {"a clipped cover hides only its part", 1, true, kWhite, kBlue, kWhite},
+        {"a translucent cover lets the rest show", 0.5f, false, Pixel{255, 128, 128}, Pixel{128, 128, 255},
+         Pixel{128, 128, 128}},
+    };
+    for (const auto& c : cases) {
+        r.beginFrame({0, 0, 0, 1});
+        r.drawTexture(halves, {0, 0, 64, 32}, {512, 384}, {512, 256}, 0, {1, 1, 1, 1});
+        if (c.clipped) r.pushClip({0, 0, 512, 768});
+        if (c.coverAlpha > 0) r.drawTexture(white, {0, 0, 16, 16}, {512, 384}, {1100, 840}, 0, {1, 1, 1, c.coverAlpha});
+        if (c.clipped) r.popClip();
+        r.endFrame();
+        Picture p(shot("cover.png"));
+        const auto near = [](Pixel a, Pixel b) {
+            return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+        };
+        EXPECT_PRED2(near, p.at(400, 384), c.left) << c.what;
+        EXPECT_PRED2(near, p.at(700, 384), c.right) << c.what;
+        EXPECT_PRED2(near, p.at(20, 20), c.corner) << c.what;
+    }
 }
 
 // Frames that begin alike start from a layer that holds their still part: whatever changes in
