@@ -35,6 +35,9 @@ constexpr const char* kWindowIcon = "Icon/cantaluz_128.png";
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr Uint32 kFramePauseMs = 8;  // between frames of an animation
 constexpr double kLongestSleep = 1;  // seconds a still screen sleeps between frames, at most
+// A picture unchanged for this long is at rest (SdlRenderer::rest): shorter than any wait for a
+// child's tap, longer than the pauses of an animation.
+constexpr Uint64 kRestAfterMs = 1500;
 
 bool envIsOne(const char* name) {
     const char* v = SDL_getenv(name);
@@ -164,6 +167,8 @@ struct SdlPlatform::Impl {
     bool pressed = false;  // a press inside the view is held
     bool headless = false;
     Vec2 lastPointer;
+    Uint64 lastChangeTicks = 0;  // when the picture last changed or something was due at once
+    bool resting = false;        // rest() was called since
 
     ~Impl() {
         renderer.reset();  // its textures and fonts go before the SDL renderer and SDL_ttf
@@ -374,10 +379,22 @@ double SdlPlatform::frameSeconds(double atMost) {
 double SdlPlatform::waitBeforeNextFrame(double secondsUntilDue) {
     // A picture that changed may change again in the next frame (a list measured after its text
     // was set, a glide): only an unchanged one lets the loop sleep.
-    const bool changing = !impl_->renderer || impl_->renderer->lastFramePresented();
+    Impl& d = *impl_;
+    const bool changing = !d.renderer || d.renderer->lastFramePresented();
     if (changing || secondsUntilDue <= 0) {
+        d.lastChangeTicks = SDL_GetTicks64();
+        d.resting = false;
         SDL_Delay(kFramePauseMs);  // the software renderer needs no busy loop
         return kMaxFrameSeconds;
+    }
+    // A still screen keeps only what it shows: what speeds up changing frames goes, and so does
+    // the memory that the last screens freed (glibc keeps freed small blocks in its heap).
+    if (!d.resting && SDL_GetTicks64() - d.lastChangeTicks >= kRestAfterMs) {
+        d.resting = true;
+        d.renderer->rest();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     }
     // Capped, so that nothing can look stuck for long whatever was forgotten to be due.
     const double seconds = std::min(secondsUntilDue, kLongestSleep);

@@ -980,6 +980,13 @@ bool SdlRenderer::lastFramePresented() const { return impl_->presented; }
 
 void SdlRenderer::invalidate() { impl_->invalidated = true; }
 
+void SdlRenderer::rest() {
+    impl_->dropLayer();
+    for (auto& [key, font] : impl_->fonts)
+        if (font) TTF_CloseFont(font);
+    impl_->fonts.clear();
+}
+
 void SdlRenderer::targetsLost() {
     impl_->invalidated = true;
     impl_->layerCommands.clear();

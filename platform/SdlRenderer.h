@@ -52,6 +52,9 @@ public:
     void popClip() override;
     void endFrame() override;
 
+    /// The picture has been still for a while: frees what only makes changing frames cheaper
+    /// (the layer of the still part, the fonts and their glyphs), which come back when needed.
+    void rest();
     /// The window changed size or was exposed: the next frame is drawn even if unchanged.
     void invalidate();
     /// The target textures lost their pictures (Direct3D, Android): the next frame is drawn

@@ -684,9 +684,15 @@ TEST_F(SdlWindowTest, TheStillPartKeptInALayerShowsEveryChangeInTheNextFrame) {
                                     {780, 400, kBlue, "mover"}, {920, 720, kGreen, "fill"}});
 
     settle();
+    r.rest();  // still for a while: the layer goes; the next change is drawn without it
     scene.tileX = 300;  // a still tile moves once
     frame();
     expectPixels("tile.png", {{180, 384, kRed, "tile's old place"}, {320, 384, kBlue, "tile's new place"}});
+    for (float x : {700.f, 640.f}) {  // and the layer forms again under what moves
+        scene.moverX = x;
+        frame();
+    }
+    expectPixels("after-rest.png", {{640, 400, kBlue, "mover"}, {720, 400, kRed, "its old place"}, {320, 384, kBlue, "tile"}});
 
     settle();
     scene.tile = white;  // the same place, another picture
@@ -772,6 +778,9 @@ TEST_F(SdlWindowTest, MeasuresTextInDesignPixelsAndRendersItSharpAtTheWindowsSca
     const TextTexture none = r.renderText("", {24, false});
     EXPECT_EQ(none.id, 0);
     EXPECT_NEAR(none.size.y, small.y, 0.01);
+    r.rest();  // its fonts are closed, and opened again for the next text
+    EXPECT_EQ(r.measureText("Hola mundo", {24, false}).x, small.x);
+    EXPECT_NE(r.renderText("Hola", {24, true}).id, 0);
 
     // In a window twice the design size, text is rendered with twice the pixels, yet has the
     // same design size, and a source rectangle in design pixels shows all of it.
