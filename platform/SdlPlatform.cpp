@@ -35,9 +35,9 @@ constexpr const char* kWindowIcon = "Icon/cantaluz_128.png";
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr Uint32 kFramePauseMs = 8;  // between frames of an animation
 constexpr double kLongestSleep = 1;  // seconds a still screen sleeps between frames, at most
-// A picture unchanged for this long is at rest (SdlRenderer::rest): shorter than any wait for a
-// child's tap, longer than the pauses of an animation.
-constexpr Uint64 kRestAfterMs = 1500;
+// A picture unchanged, with nothing due, for this long is at rest (SdlRenderer::rest): the app
+// waits for a tap or for a timed step, and the first frame that changes again draws in full.
+constexpr Uint64 kRestAfterMs = 500;
 
 bool envIsOne(const char* name) {
     const char* v = SDL_getenv(name);
@@ -396,8 +396,10 @@ double SdlPlatform::waitBeforeNextFrame(double secondsUntilDue) {
         malloc_trim(0);
 #endif
     }
-    // Capped, so that nothing can look stuck for long whatever was forgotten to be due.
-    const double seconds = std::min(secondsUntilDue, kLongestSleep);
+    // Capped, so that nothing can look stuck for long whatever was forgotten to be due; and it
+    // wakes to rest when the time comes.
+    double seconds = std::min(secondsUntilDue, kLongestSleep);
+    if (!d.resting) seconds = std::min(seconds, double(d.lastChangeTicks + kRestAfterMs - SDL_GetTicks64()) / 1000);
     SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)));  // the event stays queued
     return std::max(kMaxFrameSeconds, seconds);
 }

@@ -68,7 +68,15 @@ struct Texture {
     Uint32 solidColour = 0;  // ARGB
 };
 
-/// What a decoded picture (ARGB8888) holds: no transparency at all, or one colour only.
+/// A decoded picture (ARGB8888) and what it holds.
+struct Decoded {
+    SDL_Surface* surface = nullptr;
+    float srcScale = 1;  // its pixels per pixel of the full density
+    bool opaque = false, solid = false;
+    Uint32 colour = 0;  // its one colour, when solid
+};
+
+/// What a decoded picture holds: no transparency at all, or one colour only.
 void examine(const SDL_Surface* s, bool& opaque, bool& solid, Uint32& colour) {
     const auto* rows = static_cast<const Uint8*>(s->pixels);
     const Uint32 first = s->w > 0 && s->h > 0 ? *reinterpret_cast<const Uint32*>(rows) : 0;
@@ -89,26 +97,31 @@ void examine(const SDL_Surface* s, bool& opaque, bool& solid, Uint32& colour) {
 /// A picture decoded from a file of `density` pixels per design pixel and, when the view is
 /// drawn smaller than that, scaled down once to the size it is drawn at: the software renderer
 /// then copies it 1:1, which is several times cheaper than scaling it every frame, and looks the
-/// same. `srcScale`: its pixels per pixel of the full density.
-SDL_Surface* decodeForScale(const Bytes& encoded, float density, float viewScale, float& srcScale) {
-    srcScale = density / kPictureDensity;
+/// same. Null surface: the file is no picture.
+Decoded decodeForScale(const Bytes& encoded, float density, float viewScale) {
+    Decoded d;
+    d.srcScale = density / kPictureDensity;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), int(encoded.size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) return nullptr;
+    if (!decoded) return d;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
-    if (!argb) return nullptr;
+    if (!argb) return d;
+    d.surface = argb;
     const float f = viewScale / density;
     const int w = std::max(1, int(std::lround(argb->w * f))), h = std::max(1, int(std::lround(argb->h * f)));
-    if (f >= 0.99f || (w == argb->w && h == argb->h)) return argb;
-    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!small || SDL_SoftStretchLinear(argb, nullptr, small, nullptr) != 0) {
-        if (small) SDL_FreeSurface(small);
-        return argb;
+    if (f < 0.99f && (w != argb->w || h != argb->h)) {
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (small && SDL_SoftStretchLinear(argb, nullptr, small, nullptr) == 0) {
+            d.srcScale *= float(w) / float(argb->w);
+            d.surface = small;
+            SDL_FreeSurface(argb);
+        } else if (small) {
+            SDL_FreeSurface(small);
+        }
     }
-    srcScale *= float(w) / float(argb->w);
-    SDL_FreeSurface(argb);
-    return small;
+    examine(d.surface, d.opaque, d.solid, d.colour);
+    return d;
 }
 
 /// A letterbox bar's colours, one per target pixel along the view's edge, from `edge` (the
@@ -148,10 +161,6 @@ void barColours(const std::vector<Uint32>& edge, int length, int depth, bool ver
 
 class PicturesDecodedAhead {
 public:
-    struct Decoded {
-        SDL_Surface* surface = nullptr;
-        float srcScale = 1;
-    };
     struct Picture {
         std::shared_ptr<const PictureFile> file;  // shared with the thread that decodes it
         std::future<Decoded> decoded;
@@ -164,16 +173,12 @@ public:
             if (p.decoded.valid()) SDL_FreeSurface(p.decoded.get().surface);
     }
 
-    /// The surface decoded from exactly `file` for `viewScale` (waiting for it), or null.
-    SDL_Surface* take(const PictureFile& file, float viewScale, float& srcScale) {
-        if (viewScale != scale) return nullptr;
-        for (Picture& p : pictures) {
-            if (!p.decoded.valid() || p.file->density != file.density || p.file->bytes != file.bytes) continue;
-            const Decoded d = p.decoded.get();
-            srcScale = d.srcScale;
-            return d.surface;
-        }
-        return nullptr;
+    /// The picture decoded from exactly `file` for `viewScale` (waiting for it), or none.
+    Decoded take(const PictureFile& file, float viewScale) {
+        if (viewScale != scale) return {};
+        for (Picture& p : pictures)
+            if (p.decoded.valid() && p.file->density == file.density && p.file->bytes == file.bytes) return p.decoded.get();
+        return {};
     }
 };
 
@@ -187,11 +192,7 @@ std::shared_ptr<PicturesDecodedAhead> SdlRenderer::decodeAhead(std::vector<Pictu
     ahead->scale = scale;
     for (PictureFile& file : files) {
         auto shared = std::make_shared<const PictureFile>(std::move(file));
-        auto decode = [shared, scale] {
-            PicturesDecodedAhead::Decoded d;
-            d.surface = decodeForScale(shared->bytes, shared->density, scale, d.srcScale);
-            return d;
-        };
+        auto decode = [shared, scale] { return decodeForScale(shared->bytes, shared->density, scale); };
         ahead->pictures.push_back({shared, std::async(std::launch::async, decode)});
     }
     return ahead;
@@ -300,36 +301,42 @@ struct SdlRenderer::Impl {
 
     /// Reads a picture's file for the current scale and decodes it; the full-density file when
     /// the other one cannot be decoded. Writes its size at the full density.
-    SDL_Surface* decodePicture(const PictureReader& read, float& srcScale, int& width, int& height) {
+    Decoded decodePicture(const PictureReader& read, int& width, int& height) {
         std::optional<PictureFile> file = read(layout.scale);
-        SDL_Surface* surface = file && decodedAhead ? decodedAhead->take(*file, layout.scale, srcScale) : nullptr;
-        if (!surface && file) surface = decodeForScale(file->bytes, file->density, layout.scale, srcScale);
-        if (!surface && file && file->density != kPictureDensity) {
+        Decoded d = file && decodedAhead ? decodedAhead->take(*file, layout.scale) : Decoded{};
+        if (!d.surface && file) d = decodeForScale(file->bytes, file->density, layout.scale);
+        if (!d.surface && file && file->density != kPictureDensity) {
             file = read(kPictureDensity);
-            surface = file ? decodeForScale(file->bytes, file->density, layout.scale, srcScale) : nullptr;
+            if (file) d = decodeForScale(file->bytes, file->density, layout.scale);
         }
-        if (!surface) return nullptr;
-        width = int(std::lround(surface->w / srcScale));
-        height = int(std::lround(surface->h / srcScale));
-        return surface;
+        if (!d.surface) return d;
+        width = int(std::lround(d.surface->w / d.srcScale));
+        height = int(std::lround(d.surface->h / d.srcScale));
+        return d;
+    }
+
+    /// Takes a decoded picture's traits into its texture's entry.
+    static void keepTraits(Texture& t, const Decoded& d) {
+        t.srcScale = d.srcScale;
+        t.opaque = d.opaque;
+        t.solid = d.solid;
+        t.solidColour = d.colour;
     }
 
     /// Makes every picture again for the current scale (the window was resized); ids stay.
     void remakePictures() {
         for (auto& [id, t] : textures) {
             if (!t.read) continue;
-            float srcScale = 1;
             int w = 0, h = 0;
-            SDL_Surface* surface = decodePicture(t.read, srcScale, w, h);
-            SDL_Texture* remade = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-            if (remade) examine(surface, t.opaque, t.solid, t.solidColour);
-            if (surface) SDL_FreeSurface(surface);
+            const Decoded d = decodePicture(t.read, w, h);
+            SDL_Texture* remade = d.surface ? SDL_CreateTextureFromSurface(renderer, d.surface) : nullptr;
+            if (d.surface) SDL_FreeSurface(d.surface);
             if (!remade) continue;
             SDL_DestroyTexture(t.texture);
             SDL_SetTextureBlendMode(remade, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(remade, SDL_ScaleModeLinear);
             t.texture = remade;
-            t.srcScale = srcScale;
+            keepTraits(t, d);
         }
     }
 
@@ -828,23 +835,18 @@ TextureId SdlRenderer::loadTexture(const Bytes& encoded, int& width, int& height
 TextureId SdlRenderer::loadPicture(const PictureReader& read, int& width, int& height) {
     width = height = 0;
     impl_->updateTarget();  // the scale the picture is made for
-    float srcScale = 1;
-    SDL_Surface* surface = impl_->decodePicture(read, srcScale, width, height);
-    if (!surface) return 0;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
-    Texture seen;
-    examine(surface, seen.opaque, seen.solid, seen.solidColour);
-    SDL_FreeSurface(surface);
+    const Decoded d = impl_->decodePicture(read, width, height);
+    if (!d.surface) return 0;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, d.surface);
+    SDL_FreeSurface(d.surface);
     if (!texture) {
         width = height = 0;
         return 0;
     }
-    const TextureId id = impl_->add(texture, srcScale);
+    const TextureId id = impl_->add(texture, d.srcScale);
     Texture& t = impl_->textures[id];
     t.read = read;
-    t.opaque = seen.opaque;
-    t.solid = seen.solid;
-    t.solidColour = seen.solidColour;
+    Impl::keepTraits(t, d);
     return id;
 }
 
