@@ -208,7 +208,14 @@ struct SdlRenderer::Impl {
     TextureId nextTexture = 1;  // never reused: a frame is compared with the last by texture id
 
     Layout layout;
+    // The view is drawn into `target`, a texture copied letterboxed into the window, except
+    // where the software renderer's window is exactly the view's size: then the view is drawn in
+    // the window itself (`direct`), whose picture SDL keeps from frame to frame: one copy of the
+    // whole view less per frame, and its memory.
     SDL_Texture* target = nullptr;
+    bool direct = false;
+    bool software = false;  // SDL's software renderer
+    bool hasView() const { return direct || target; }
     // The letterbox bars: the colours along each edge of the view, averaged in bands and
     // stretched smoothly across the bar, so the bars continue the screen instead of framing it
     // in black. Remade whenever the view's picture changes.
@@ -261,7 +268,8 @@ struct SdlRenderer::Impl {
 
     void updateTarget() {
         const Layout l = currentLayout();
-        if (target && l.targetW == layout.targetW && l.targetH == layout.targetH) {
+        const bool inWindow = software && l.targetW == l.outputW && l.targetH == l.outputH;
+        if (hasView() && inWindow == direct && l.targetW == layout.targetW && l.targetH == layout.targetH) {
             if (!(l == layout)) invalidated = true;
             layout = l;
             return;
@@ -272,6 +280,10 @@ struct SdlRenderer::Impl {
         dropLayer();
         targetHolds = false;
         if (target) SDL_DestroyTexture(target);
+        target = nullptr;
+        direct = inWindow;
+        invalidated = true;
+        if (direct) return;
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.targetW, l.targetH);
         if (target) {
             // Copied 1:1 into the window, opaque.
@@ -282,7 +294,6 @@ struct SdlRenderer::Impl {
             SDL_RenderClear(renderer);
             SDL_SetRenderTarget(renderer, nullptr);
         }
-        invalidated = true;
     }
 
     TTF_Font* font(bool bold, int pixelSize) {
@@ -785,6 +796,7 @@ struct SdlRenderer::Impl {
     /// Draws the target texture letterboxed into the window (not yet presented).
     void composeWindow() {
         SDL_SetRenderTarget(renderer, nullptr);
+        if (direct) return;  // drawn in the window already
         const SDL_Rect dst{layout.offsetX, layout.offsetY, layout.targetW, layout.targetH};
         // Black shows only where neither the view nor its bars reach.
         const bool viewFills = target && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= layout.outputW &&
@@ -808,6 +820,8 @@ struct SdlRenderer::Impl {
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, Bytes regularFont, Bytes boldFont)
     : impl_(std::make_unique<Impl>(window, renderer, std::move(regularFont), std::move(boldFont))) {
     TTF_Init();  // counted: balanced by TTF_Quit in the destructor
+    SDL_RendererInfo info;
+    impl_->software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     impl_->updateTarget();
 }
 
@@ -966,12 +980,12 @@ void SdlRenderer::endFrame() {
     }
     d.presented = d.invalidated || d.commands != d.previous;
     if (d.presented) d.decodedAhead.reset();  // the first screen has what it took
-    if (d.presented && d.target) {
+    if (d.presented && d.hasView()) {
         d.drawView();
         d.composeWindow();
         SDL_RenderPresent(d.renderer);
         d.invalidated = false;
-    } else if (d.target) {
+    } else if (d.hasView()) {
         d.keepView();
     }
     // SDL keeps showing the last presented picture, and the target keeps it for screenshots.
