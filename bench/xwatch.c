@@ -82,8 +82,17 @@ static int look(const Screen_* s, uint64_t* hash, int* uniform, unsigned long* c
             for (int x = 0; x < image->width && same; ++x)
                 if (XGetPixel(image, x, y) != first) same = 0;
         }
-        if (hash)
+        /* At 32 bits per pixel on a 24-bit screen the fourth byte shows nothing and holds
+         * whatever the program wrote there (its pixels' alpha): only the colour counts. */
+        if (hash && image->bits_per_pixel == 32 && image->depth == 24) {
+            const uint32_t* px = (const uint32_t*)(const void*)row;
+            for (int x = 0; x < image->width; ++x) {
+                const uint32_t c = px[x] & 0xffffffu;
+                for (int k = 0; k < 3; ++k) h = (h ^ ((c >> (8 * k)) & 0xffu)) * 1099511628211ull;
+            }
+        } else if (hash) {
             for (int i = 0; i < rowBytes; ++i) h = (h ^ row[i]) * 1099511628211ull;
+        }
     }
     XDestroyImage(image);
     if (hash) *hash = h;

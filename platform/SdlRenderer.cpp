@@ -62,8 +62,8 @@ struct Texture {
     float srcScale = 1;
     PictureReader read;  // a picture's file, read again to make it for another window scale
     bool opaque = false;  // a picture without transparency: copied, not blended, when drawn plainly
-    // A picture of one colour (a white square stretched over the view to fade it, a panel's
-    // plain fill): drawn as a fill of that colour, which costs a fraction of a stretched copy.
+    // A picture of one colour (a white square stretched over the view to hide it, a panel's
+    // plain fill): drawn opaque, a fill of that colour, which costs a fraction of a stretched copy.
     bool solid = false;
     Uint32 solidColour = 0;  // ARGB
 };
@@ -418,8 +418,12 @@ struct SdlRenderer::Impl {
         layerCommands.insert(layerCommands.end(), commands.begin() + long(held), commands.begin() + long(stable));
     }
 
-    /// A frame equal to the previous one is not drawn; the layer may still grow.
-    void keepView() { growLayer(trackChanges()); }
+    /// A frame equal to the previous one is not drawn; a layer may still grow, but none is made
+    /// while the picture rests (a layer only speeds up frames that change).
+    void keepView() {
+        const size_t still = trackChanges();
+        if (layer) growLayer(still);
+    }
 
     /// Draws the frame's commands into the target. Where they differ from the previous frame's
     /// only in a small region (and not in their clips), only that region is drawn again, in the
@@ -650,11 +654,11 @@ struct SdlRenderer::Impl {
         if (it == textures.end()) return;
         const Texture& picture = it->second;
         const SDL_FRect dst{c.x, c.y, c.w, c.h};
-        if (picture.solid && c.angle == 0) {
+        // (Only opaque: the software renderer blends a fill more slowly than a picture.)
+        if (picture.solid && c.angle == 0 && c.a == 255 && (picture.solidColour >> 24) == 0xFF) {
             auto tinted = [&](int shift, Uint8 tint) { return Uint8(((picture.solidColour >> shift) & 0xFF) * tint / 255); };
-            const Uint8 a = tinted(24, c.a);
-            SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, tinted(16, c.r), tinted(8, c.g), tinted(0, c.b), a);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, tinted(16, c.r), tinted(8, c.g), tinted(0, c.b), 255);
             SDL_RenderFillRectF(renderer, &dst);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
             return;
