@@ -42,6 +42,7 @@ public:
     bool isPlaying(VoiceId voice) override { return device_.isPlaying(voice); }
     void advance(double frameSeconds) override { device_.advance(frameSeconds); }
     void setSuspended(bool suspended) override { device_.setSuspended(suspended); }
+    void rest() override { device_.rest(); }
 
 private:
     AudioDevice& device_;

@@ -106,6 +106,9 @@ public:
     virtual void advance(double /*frameSeconds*/) {}
     /// Pauses or resumes all sound while the app is in the background.
     virtual void setSuspended(bool /*suspended*/) {}
+    /// The app rests (its picture has not changed for a while): while nothing sounds, the device
+    /// may stop mixing silence. The next play wakes it.
+    virtual void rest() {}
 };
 
 // ---- Browser, files, assets ----------------------------------------------------------------------

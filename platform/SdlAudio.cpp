@@ -68,6 +68,13 @@ double elapsedSince(Uint64 ticks) { return double(SDL_GetTicks64() - ticks) / 10
 struct SdlAudio::Impl {
     bool tried = false;  // the sound card was asked for (with the first clip)
     const MixerApi* mix = nullptr;  // loaded then; every clip and voice that sounds needs it
+    SDL_AudioDeviceID device = 0;   // the mixer's stream, paused while a resting app is silent
+    bool devicePaused = false;
+    void wake() {
+        if (!devicePaused) return;
+        SDL_PauseAudioDevice(device, 0);
+        devicePaused = false;
+    }
     bool open = false;
     bool sdlAudioStarted = false;
     int frequency = 44100, outputChannels = 2;
@@ -264,6 +271,9 @@ void SdlAudio::Impl::openDevice() {
     if (!open) return;
     mix->Mix_AllocateChannels(kChannels);
     mix->Mix_QuerySpec(&frequency, &format, &outputChannels);
+    // SDL_mixer keeps its device's id to itself: it is the one playing stream this app opens.
+    for (SDL_AudioDeviceID id = 2; id < 32 && !device; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
     if (suspended) {  // the app went to the background before it had a sound
         mix->Mix_Pause(-1);
         mix->Mix_PauseMusic();
@@ -326,6 +336,7 @@ void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
     const double from = std::clamp(fromSeconds, 0.0, c->length);
     v.anchor = from;
     if (from >= c->length) return;  // already at the end: nothing left to hear
+    d.wake();
     if (c->music)
         d.playMusic(voice, v, *c, from);
     else
@@ -397,6 +408,7 @@ void SdlAudio::setSuspended(bool suspended) {
         return;
     }
     d.suspended = false;
+    d.wake();
     // Only what the app itself had not paused comes back.
     for (auto& [id, v] : d.voices) {
         if (v.paused) continue;
@@ -404,6 +416,18 @@ void SdlAudio::setSuspended(bool suspended) {
         if (v.channel >= 0) d.mix->Mix_Resume(v.channel);
         if (d.ownsMusic(id)) d.mix->Mix_ResumeMusic();
     }
+}
+
+void SdlAudio::rest() {
+    Impl& d = *impl_;
+    if (!d.open || !d.device || d.devicePaused || d.suspended) return;
+    for (auto& [id, v] : d.voices) {
+        d.settle(id, v);
+        if (d.ownsMusic(id) || v.channel >= 0) return;
+    }
+    if (d.mix->Mix_Playing(-1) > 0 || d.mix->Mix_PlayingMusic()) return;
+    SDL_PauseAudioDevice(d.device, 1);
+    d.devicePaused = true;
 }
 
 }  // namespace cz

@@ -26,6 +26,8 @@ public:
     void setPosition(VoiceId voice, double seconds) override;
     bool isPlaying(VoiceId voice) override;
     void setSuspended(bool suspended) override;
+    /// Pauses the sound card's stream while nothing sounds (SDL then stops calling the mixer).
+    void rest() override;
 
 private:
     struct Impl;

@@ -392,6 +392,7 @@ double SdlPlatform::waitBeforeNextFrame(double secondsUntilDue) {
     if (!d.resting && SDL_GetTicks64() - d.lastChangeTicks >= kRestAfterMs) {
         d.resting = true;
         d.renderer->rest();
+        if (audio_) audio_->rest();
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif

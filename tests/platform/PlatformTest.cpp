@@ -999,6 +999,31 @@ TEST_F(SdlAudioTest, ShortClipsPlayPauseResumeAndEndAsChunks) {
     EXPECT_EQ(audio.position(v), 0);
 }
 
+// A resting app that sounds nothing pauses the sound card's stream; a sound that plays wakes it,
+// and a rest while something sounds leaves it alone.
+TEST_F(SdlAudioTest, ARestingSilentAppPausesTheStreamAndTheNextSoundWakesIt) {
+    SdlAudio audio;
+    const ClipId clip = audio.loadClip(makeWav(44100, 2, 0.3));
+    ASSERT_NE(clip, 0);
+    SDL_AudioDeviceID device = 0;  // the mixer's one stream
+    for (SDL_AudioDeviceID id = 2; id < 32 && !device; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device = id;
+    ASSERT_NE(device, 0u);
+    const VoiceId v = audio.createVoice();
+
+    audio.play(v, clip, 0);
+    audio.rest();
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING) << "a sound plays: no pause";
+    ASSERT_TRUE(waitUntil([&] { return !audio.isPlaying(v); }));
+    audio.rest();
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+
+    audio.play(v, clip, 0.1);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+    EXPECT_TRUE(waitUntil([&] { return !audio.isPlaying(v); })) << "the woken stream plays the sound to its end";
+    EXPECT_NEAR(audio.position(v), 0.3, 0.001);
+}
+
 TEST_F(SdlAudioTest, LongClipsStreamAsOneMusicWithSeekAndPosition) {
     SdlAudio audio;
     const ClipId song = audio.loadClip(makeWav(44100, 2, 6.0));
