@@ -167,6 +167,14 @@ struct SdlPlatform::Impl {
     bool pressed = false;  // a press inside the view is held
     bool headless = false;
     Vec2 lastPointer;
+    Bytes icon;  // the window's icon, until it is set
+    void setIcon() {
+        if (SDL_Surface* picture = IMG_Load_RW(SDL_RWFromConstMem(icon.data(), int(icon.size())), 1)) {
+            SDL_SetWindowIcon(window, picture);
+            SDL_FreeSurface(picture);
+        }
+        icon = Bytes{};
+    }
     Uint64 lastChangeTicks = 0;  // when the picture last changed or something was due at once
     bool resting = false;        // rest() was called since
 
@@ -244,13 +252,9 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
                                 options.height, flags);
     if (!d.window) return std::string("No se pudo abrir la ventana: ") + SDL_GetError();
     d.headless = options.headless;
-    // Without its icon the window just shows the desktop's default one.
-    if (std::optional<Bytes> icon = assets.read(kWindowIcon)) {
-        if (SDL_Surface* picture = IMG_Load_RW(SDL_RWFromConstMem(icon->data(), int(icon->size())), 1)) {
-            SDL_SetWindowIcon(d.window, picture);
-            SDL_FreeSurface(picture);
-        }
-    }
+    // The icon is set once the first frame is shown (pollEvents); without it the window shows
+    // the desktop's default one.
+    if (std::optional<Bytes> icon = assets.read(kWindowIcon)) d.icon = std::move(*icon);
     d.sdlRenderer = createRenderer(d.window, options.headless, gpu);
     if (!d.sdlRenderer) return std::string("No se pudo crear el dibujante de la ventana: ") + SDL_GetError();
     d.renderer = std::make_unique<SdlRenderer>(d.window, d.sdlRenderer, std::move(*regular), std::move(*bold));
@@ -293,6 +297,7 @@ bool SdlPlatform::fullscreen() const {
 
 bool SdlPlatform::pollEvents(Engine& engine) {
     Impl& d = *impl_;
+    if (!d.icon.empty() && d.window) d.setIcon();
     bool running = !quitRequested_;
     // The lifecycle events are read here, on the frame's thread, so that nothing races with the
     // frame. iOS wants WILLENTERBACKGROUND handled before the event returns (an SDL event watch):
