@@ -195,12 +195,6 @@ SdlPlatform::~SdlPlatform() = default;
 std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets) {
     Impl& d = *impl_;
     if (d.window) return "La ventana ya está abierta.";
-    std::optional<Bytes> regular = assets.read(kRegularFont), bold = assets.read(kBoldFont);
-    for (auto [font, name] : {std::pair{&regular, kRegularFont}, std::pair{&bold, kBoldFont}})
-        if (!*font)
-            return std::string("Falta la fuente ") + name +
-                   " en la carpeta de recursos: copia ahí el archivo (paquete fonts-sil-andika).";
-
 #if defined(__GLIBC__)
     // Pictures are big blocks that come and go with the screens. glibc raises its threshold for
     // giving blocks straight to the system after the first such free, and then keeps the next
@@ -220,6 +214,11 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
             if (std::optional<PictureFile> file = read(scale)) files.push_back(std::move(*file));
         decodedAhead = SdlRenderer::decodeAhead(std::move(files), scale);
     }
+    std::optional<Bytes> regular = assets.read(kRegularFont), bold = assets.read(kBoldFont);
+    for (auto [font, name] : {std::pair{&regular, kRegularFont}, std::pair{&bold, kBoldFont}})
+        if (!*font)
+            return std::string("Falta la fuente ") + name +
+                   " en la carpeta de recursos: copia ahí el archivo (paquete fonts-sil-andika).";
     // A touch also arrives as the mouse SDL makes from it; a mouse must not also arrive as a
     // touch. Handling only mouse events then gives exactly one press per tap.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
