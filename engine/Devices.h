@@ -1,6 +1,6 @@
 #pragma once
 // The devices the engine drives. The platform layer implements them on SDL2, SDL_mixer,
-// SDL_image, SDL_ttf and the system browser; tests and headless runs use virtual ones.
+// libpng, SDL_ttf and the system browser; tests and headless runs use virtual ones.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
@@ -22,6 +21,7 @@
 #include <unistd.h>
 #endif
 
+#include "PngFile.h"
 #include "SdlRenderer.h"
 #include "engine/Engine.h"
 
@@ -159,7 +159,7 @@ bool showsWindowAgain(Uint8 windowEvent) {
 }  // namespace
 
 struct SdlPlatform::Impl {
-    bool videoStarted = false, imageStarted = false, textStarted = false;
+    bool videoStarted = false, textStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
@@ -169,7 +169,7 @@ struct SdlPlatform::Impl {
     Vec2 lastPointer;
     Bytes icon;  // the window's icon, until it is set
     void setIcon() {
-        if (SDL_Surface* picture = IMG_Load_RW(SDL_RWFromConstMem(icon.data(), int(icon.size())), 1)) {
+        if (SDL_Surface* picture = decodePng(icon)) {
             SDL_SetWindowIcon(window, picture);
             SDL_FreeSurface(picture);
         }
@@ -183,7 +183,6 @@ struct SdlPlatform::Impl {
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (window) SDL_DestroyWindow(window);
         if (textStarted) TTF_Quit();
-        if (imageStarted) IMG_Quit();
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 };
@@ -230,9 +229,6 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("No se pudo iniciar el vídeo de SDL: ") + SDL_GetError();
     d.videoStarted = true;
-    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG))
-        return std::string("No se pudo iniciar SDL_image (PNG): ") + IMG_GetError();
-    d.imageStarted = true;
     if (TTF_Init() != 0) return std::string("No se pudo iniciar SDL_ttf: ") + TTF_GetError();
     d.textStarted = true;
     // A font file that is there but is no font stops start-up like a missing one.

@@ -1,9 +1,9 @@
 #include "SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "PngFile.h"
 #include "engine/Assets.h"
 
 #include <algorithm>
@@ -101,11 +101,7 @@ void examine(const SDL_Surface* s, bool& opaque, bool& solid, Uint32& colour) {
 Decoded decodeForScale(const Bytes& encoded, float density, float viewScale) {
     Decoded d;
     d.srcScale = density / kPictureDensity;
-    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), int(encoded.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) return d;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
+    SDL_Surface* argb = decodePng(encoded);
     if (!argb) return d;
     d.surface = argb;
     const float f = viewScale / density;
@@ -187,7 +183,6 @@ float SdlRenderer::scaleFor(int outputW, int outputH) {
 }
 
 std::shared_ptr<PicturesDecodedAhead> SdlRenderer::decodeAhead(std::vector<PictureFile> files, float scale) {
-    IMG_Init(IMG_INIT_PNG);  // here, before the threads that decode
     auto ahead = std::make_shared<PicturesDecodedAhead>();
     ahead->scale = scale;
     for (PictureFile& file : files) {
@@ -1038,8 +1033,8 @@ std::string SdlRenderer::screenshot(const std::string& path) {
     std::string error;
     if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) != 0)
         error = std::string("No se pudo leer la pantalla para la captura: ") + SDL_GetError();
-    else if (IMG_SavePNG(surface, path.c_str()) != 0)
-        error = "No se pudo escribir la captura " + path + ": " + SDL_GetError();
+    else
+        error = writePng(surface, path);
     SDL_FreeSurface(surface);
     SDL_RenderPresent(d.renderer);
     return error;
