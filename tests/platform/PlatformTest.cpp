@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "platform/Files.h"
 #include "platform/OggInfo.h"
+#include "platform/PngFile.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
@@ -899,6 +900,61 @@ TEST_F(SdlWindowTest, TurnsMouseAndTouchIntoOnePointerInDesignCoordinates) {
 
     pushEvent(SDL_QUIT);
     EXPECT_FALSE(run());
+}
+
+// ---- PNG files ----------------------------------------------------------------------------------
+
+// Whatever the PNG's own format, pictures come out as ARGB8888 with the same colours; screenshots
+// go back out as PNG files.
+TEST(PngFile, DecodesEveryKindOfPngToArgbAndWritesScreenshots) {
+    auto encode = [](SDL_Surface* s) {
+        Bytes buffer(1 << 16);
+        SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+        IMG_SavePNG_RW(s, rw, 0);
+        buffer.resize(size_t(SDL_RWtell(rw)));
+        SDL_RWclose(rw);
+        SDL_FreeSurface(s);
+        return buffer;
+    };
+    auto filled = [](Uint32 format, SDL_Color c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, SDL_BITSPERPIXEL(format), format);
+        if (s->format->palette) {
+            SDL_SetPaletteColors(s->format->palette, &c, 0, 1);
+            SDL_FillRect(s, nullptr, 0);
+        } else {
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        }
+        return s;
+    };
+    const struct {
+        const char* what;
+        Uint32 format;
+        SDL_Color colour;
+    } cases[] = {
+        {"RGB", SDL_PIXELFORMAT_RGB24, {200, 100, 50, 255}},
+        {"RGBA, half transparent", SDL_PIXELFORMAT_RGBA32, {10, 120, 240, 128}},
+        {"a palette", SDL_PIXELFORMAT_INDEX8, {30, 200, 90, 255}},
+    };
+    for (const auto& c : cases) {
+        SDL_Surface* decoded = decodePng(encode(filled(c.format, c.colour)));
+        ASSERT_NE(decoded, nullptr) << c.what;
+        EXPECT_EQ(decoded->format->format, SDL_PIXELFORMAT_ARGB8888) << c.what;
+        EXPECT_EQ(std::pair(decoded->w, decoded->h), std::pair(6, 4)) << c.what;
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(static_cast<const Uint32*>(decoded->pixels)[5], decoded->format, &r, &g, &b, &a);
+        EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{c.colour.r, c.colour.g, c.colour.b, c.colour.a}))
+            << c.what;
+        SDL_FreeSurface(decoded);
+    }
+    EXPECT_EQ(decodePng(Bytes{0x89, 'P', 'N', 'G', 1, 2, 3}), nullptr) << "a broken file";
+    EXPECT_EQ(decodePng(Bytes{}), nullptr);
+
+    TempDir dir;
+    SDL_Surface* shot = filled(SDL_PIXELFORMAT_RGB24, {1, 2, 3, 255});
+    EXPECT_EQ(writePng(shot, (dir.path / "shot.png").string()), "");
+    EXPECT_EQ(Picture((dir.path / "shot.png").string()).at(5, 3), (Pixel{1, 2, 3}));
+    EXPECT_NE(writePng(shot, (dir.path / "no-such-folder" / "shot.png").string()), "") << "an unwritable path is said";
+    SDL_FreeSurface(shot);
 }
 
 // ---- Libraries opened when first needed --------------------------------------------------------
