@@ -35,14 +35,21 @@ std::string Engine::readScene(const std::string& name, std::string& text) {
     return "";
 }
 
-SceneLoadResult Engine::buildScene(const std::string& text, const std::string& name) {
-    SceneLoadOptions options;
-    options.sceneNames = sceneNames;
-    options.readWidget = [this](const std::string& widget) -> std::optional<std::string> {
-        auto bytes = devices_.assets->read("widgets/" + widget + ".json");
+namespace {
+/// Widget files come from the packaged "widgets/" folder.
+auto widgetsOf(AssetSource& assets) {
+    return [&assets](const std::string& widget) -> std::optional<std::string> {
+        auto bytes = assets.read("widgets/" + widget + ".json");
         if (!bytes) return std::nullopt;
         return std::string(bytes->begin(), bytes->end());
     };
+}
+}  // namespace
+
+SceneLoadResult Engine::buildScene(const std::string& text, const std::string& name) {
+    SceneLoadOptions options;
+    options.sceneNames = sceneNames;
+    options.readWidget = widgetsOf(*devices_.assets);
     const std::string file = "scenes/" + name + ".json";
     SceneLoadResult result = SceneLoader::build(text, file, options);
     if (result.root && sceneRule) {
@@ -58,11 +65,7 @@ std::vector<std::string> Engine::picturesOfScene(AssetSource& assets, const std:
     auto text = assets.read("scenes/" + name + ".json");
     if (!text) return {};
     SceneLoadOptions options;
-    options.readWidget = [&assets](const std::string& widget) -> std::optional<std::string> {
-        auto bytes = assets.read("widgets/" + widget + ".json");
-        if (!bytes) return std::nullopt;
-        return std::string(bytes->begin(), bytes->end());
-    };
+    options.readWidget = widgetsOf(assets);
     SceneLoadResult result = SceneLoader::build(std::string(text->begin(), text->end()), name, options);
     if (!result.root) return {};
     AssetsInUse inUse;

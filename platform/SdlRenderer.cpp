@@ -54,6 +54,15 @@ struct Command {
     bool operator==(const Command&) const = default;
 };
 
+/// What a picture holds, found once when it is decoded.
+struct Look {
+    bool opaque = false;  // no transparency: copied, not blended, when drawn plainly
+    // One colour only (a white square stretched over the view to hide it, a panel's plain fill):
+    // drawn opaque, a fill of that colour, which costs a fraction of a stretched copy.
+    bool solid = false;
+    Uint32 colour = 0;  // ARGB, when solid
+};
+
 struct Texture {
     SDL_Texture* texture = nullptr;
     // Texture pixels per unit of the callers' source rectangles: for pictures, those of the full
@@ -61,27 +70,22 @@ struct Texture {
     // scale it was rendered at (its callers only know its size in design pixels).
     float srcScale = 1;
     PictureReader read;  // a picture's file, read again to make it for another window scale
-    bool opaque = false;  // a picture without transparency: copied, not blended, when drawn plainly
-    // A picture of one colour (a white square stretched over the view to hide it, a panel's
-    // plain fill): drawn opaque, a fill of that colour, which costs a fraction of a stretched copy.
-    bool solid = false;
-    Uint32 solidColour = 0;  // ARGB
+    Look look;
 };
 
 /// A decoded picture (ARGB8888) and what it holds.
 struct Decoded {
     SDL_Surface* surface = nullptr;
     float srcScale = 1;  // its pixels per pixel of the full density
-    bool opaque = false, solid = false;
-    Uint32 colour = 0;  // its one colour, when solid
+    Look look;
 };
 
 /// What a decoded picture holds: no transparency at all, or one colour only.
-void examine(const SDL_Surface* s, bool& opaque, bool& solid, Uint32& colour) {
+Look examine(const SDL_Surface* s) {
     const auto* rows = static_cast<const Uint8*>(s->pixels);
     const Uint32 first = s->w > 0 && s->h > 0 ? *reinterpret_cast<const Uint32*>(rows) : 0;
     Uint32 alphas = 0xFF000000u;
-    solid = true;
+    bool solid = true;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(rows + size_t(y) * size_t(s->pitch));
         for (int x = 0; x < s->w; ++x) {
@@ -90,8 +94,7 @@ void examine(const SDL_Surface* s, bool& opaque, bool& solid, Uint32& colour) {
         }
         if ((alphas & 0xFF000000u) != 0xFF000000u && !solid) break;  // neither: the answer is known
     }
-    opaque = (alphas & 0xFF000000u) == 0xFF000000u;
-    colour = first;
+    return {(alphas & 0xFF000000u) == 0xFF000000u, solid, first};
 }
 
 /// A picture decoded from a file of `density` pixels per design pixel and, when the view is
@@ -116,7 +119,7 @@ Decoded decodeForScale(const Bytes& encoded, float density, float viewScale) {
             SDL_FreeSurface(small);
         }
     }
-    examine(d.surface, d.opaque, d.solid, d.colour);
+    d.look = examine(d.surface);
     return d;
 }
 
@@ -321,14 +324,6 @@ struct SdlRenderer::Impl {
         return d;
     }
 
-    /// Takes a decoded picture's traits into its texture's entry.
-    static void keepTraits(Texture& t, const Decoded& d) {
-        t.srcScale = d.srcScale;
-        t.opaque = d.opaque;
-        t.solid = d.solid;
-        t.solidColour = d.colour;
-    }
-
     /// Makes every picture again for the current scale (the window was resized); ids stay.
     void remakePictures() {
         for (auto& [id, t] : textures) {
@@ -342,7 +337,8 @@ struct SdlRenderer::Impl {
             SDL_SetTextureBlendMode(remade, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(remade, SDL_ScaleModeLinear);
             t.texture = remade;
-            keepTraits(t, d);
+            t.srcScale = d.srcScale;
+            t.look = d.look;
         }
     }
 
@@ -350,7 +346,7 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         const TextureId id = nextTexture++;
-        textures[id] = {texture, srcScale, {}};
+        textures[id] = {texture, srcScale, {}, {}};
         return id;
     }
 
@@ -650,8 +646,9 @@ struct SdlRenderer::Impl {
         const Texture& picture = it->second;
         const SDL_FRect dst{c.x, c.y, c.w, c.h};
         // (Only opaque: the software renderer blends a fill more slowly than a picture.)
-        if (picture.solid && c.angle == 0 && c.a == 255 && (picture.solidColour >> 24) == 0xFF) {
-            auto tinted = [&](int shift, Uint8 tint) { return Uint8(((picture.solidColour >> shift) & 0xFF) * tint / 255); };
+        const Look& look = picture.look;
+        if (look.solid && look.opaque && c.angle == 0 && c.a == 255) {
+            auto tinted = [&](int shift, Uint8 tint) { return Uint8(((look.colour >> shift) & 0xFF) * tint / 255); };
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, tinted(16, c.r), tinted(8, c.g), tinted(0, c.b), 255);
             SDL_RenderFillRectF(renderer, &dst);
@@ -663,7 +660,7 @@ struct SdlRenderer::Impl {
         SDL_SetTextureAlphaMod(t, c.a);
         // An opaque picture drawn whole and unturned covers what is below: a copy, several
         // times cheaper than a blend in the software renderer, with the same pixels.
-        SDL_SetTextureBlendMode(t, picture.opaque && c.a == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, look.opaque && c.a == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
         // The plain copy is much cheaper in the software renderer.
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
@@ -672,7 +669,6 @@ struct SdlRenderer::Impl {
             SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
     }
 
-    /// Plays commands [from, to) into `into`, with the clip that the commands before `from` left.
     /// Whether a command paints every pixel of the view opaquely, hiding all drawn before it.
     bool coversView(size_t index) const {
         const Command& c = commands[index];
@@ -681,7 +677,7 @@ struct SdlRenderer::Impl {
             opaque = c.a == 255;
         } else if (c.kind == Command::Kind::Texture) {
             auto it = textures.find(c.texture);
-            opaque = it != textures.end() && it->second.opaque && c.a == 255 && c.angle == 0;
+            opaque = it != textures.end() && it->second.look.opaque && c.a == 255 && c.angle == 0;
         }
         if (!opaque || c.x > 0 || c.y > 0 || c.x + c.w < float(layout.targetW) || c.y + c.h < float(layout.targetH))
             return false;
@@ -692,6 +688,7 @@ struct SdlRenderer::Impl {
         return true;
     }
 
+    /// Plays commands [from, to) into `into`, with the clip that the commands before `from` left.
     void replay(SDL_Texture* into, size_t from, size_t to) {
         // What a later opaque cover of the whole view hides (a screen under its fade overlay, a
         // background under a full-screen one) is not drawn.
@@ -859,7 +856,7 @@ TextureId SdlRenderer::loadPicture(const PictureReader& read, int& width, int& h
     const TextureId id = impl_->add(texture, d.srcScale);
     Texture& t = impl_->textures[id];
     t.read = read;
-    Impl::keepTraits(t, d);
+    t.look = d.look;
     return id;
 }
 

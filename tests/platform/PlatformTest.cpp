@@ -369,12 +369,8 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-/// PNG bytes of a picture whose left half is `left` and right half `right`.
-Bytes makePng(int w, int h, Pixel left, Pixel right) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
-    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, Uint8(left.r), Uint8(left.g), Uint8(left.b), 255));
-    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, Uint8(right.r), Uint8(right.g), Uint8(right.b), 255));
+/// PNG bytes of a surface, which it frees.
+Bytes encodePng(SDL_Surface* s) {
     Bytes buffer(1 << 20);
     SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
     IMG_SavePNG_RW(s, rw, 0);
@@ -382,6 +378,15 @@ Bytes makePng(int w, int h, Pixel left, Pixel right) {
     SDL_RWclose(rw);
     SDL_FreeSurface(s);
     return buffer;
+}
+
+/// PNG bytes of a picture whose left half is `left` and right half `right`.
+Bytes makePng(int w, int h, Pixel left, Pixel right) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, Uint8(left.r), Uint8(left.g), Uint8(left.b), 255));
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, Uint8(right.r), Uint8(right.g), Uint8(right.b), 255));
+    return encodePng(s);
 }
 
 class SdlWindowTest : public ::testing::Test {
@@ -907,15 +912,6 @@ TEST_F(SdlWindowTest, TurnsMouseAndTouchIntoOnePointerInDesignCoordinates) {
 // Whatever the PNG's own format, pictures come out as ARGB8888 with the same colours; screenshots
 // go back out as PNG files.
 TEST(PngFile, DecodesEveryKindOfPngToArgbAndWritesScreenshots) {
-    auto encode = [](SDL_Surface* s) {
-        Bytes buffer(1 << 16);
-        SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-        IMG_SavePNG_RW(s, rw, 0);
-        buffer.resize(size_t(SDL_RWtell(rw)));
-        SDL_RWclose(rw);
-        SDL_FreeSurface(s);
-        return buffer;
-    };
     auto filled = [](Uint32 format, SDL_Color c) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, SDL_BITSPERPIXEL(format), format);
         if (s->format->palette) {
@@ -936,7 +932,7 @@ TEST(PngFile, DecodesEveryKindOfPngToArgbAndWritesScreenshots) {
         {"a palette", SDL_PIXELFORMAT_INDEX8, {30, 200, 90, 255}},
     };
     for (const auto& c : cases) {
-        SDL_Surface* decoded = decodePng(encode(filled(c.format, c.colour)));
+        SDL_Surface* decoded = decodePng(encodePng(filled(c.format, c.colour)));
         ASSERT_NE(decoded, nullptr) << c.what;
         EXPECT_EQ(decoded->format->format, SDL_PIXELFORMAT_ARGB8888) << c.what;
         EXPECT_EQ(std::pair(decoded->w, decoded->h), std::pair(6, 4)) << c.what;
