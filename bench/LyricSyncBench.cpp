@@ -1,4 +1,4 @@
-// How closely the karaoke lines follow the music: a real song plays through SDL_mixer in real time
+// How closely the karaoke lines follow the music: a real song plays through the app's mixer in real time
 // (SDL's dummy driver will do) while frames come at random intervals of 5 to 40 ms with one
 // 500 ms stall. For every line it measures the gap between its announcement and the moment the
 // audio reached the line's time (play start + the line's time, on the wall clock), for the lines
@@ -7,7 +7,6 @@
 //   build/default/bench/lyric_sync_bench [ASSETS_DIR] [SONG_KEY]
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,14 +41,13 @@ struct AudioClock {
     std::mutex lock;
     std::vector<std::pair<double, long long>> buffers;  // wall seconds, frames handed over before it
     long long frames = 0;
-    int bytesPerFrame = 4, rate = 44100;
+    int rate = cz::SdlAudio::kRate;
     Clock::time_point origin = Clock::now();
 
-    static void postMix(void* self, Uint8*, int len) {
-        auto* c = static_cast<AudioClock*>(self);
-        std::lock_guard<std::mutex> g(c->lock);
-        c->buffers.emplace_back(secondsSince(c->origin), c->frames);
-        c->frames += len / c->bytesPerFrame;
+    void mixed(int count) {
+        std::lock_guard<std::mutex> g(lock);
+        buffers.emplace_back(secondsSince(origin), frames);
+        frames += count;
     }
     /// Wall seconds (since origin) at which the audio reached `seconds` past the frame count `from`.
     double reached(long long from, double seconds) {
@@ -153,11 +151,7 @@ int main(int argc, char** argv) {
     cz::registerKaraokeTypes();
     cz::FolderAssetSource assets(assetsDir);
     cz::SdlAudio audio;
-    Uint16 format = 0;
-    int channels = 2;
-    Mix_QuerySpec(&audioClock.rate, &format, &channels);
-    audioClock.bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    Mix_SetPostMix(&AudioClock::postMix, &audioClock);
+    audio.setMixObserver([](const float*, int frames) { audioClock.mixed(frames); });
     std::printf("%s, frames every 5..40 ms and one 500 ms stall\n", key.c_str());
     for (bool follow : {true, false}) {
         const Gaps g = run(assets, audio, key, follow);

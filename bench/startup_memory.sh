@@ -9,6 +9,8 @@
 #
 #   bench/startup_memory.sh             (after tools/test.sh, or a build of the default preset)
 #   ROUNDS=3 IDLE_SECONDS=10 bench/startup_memory.sh
+#   SMAPS_DIR=/tmp/smaps bench/startup_memory.sh   (also keeps the app's /proc/PID/smaps at each
+#                                                   figure, to see which mappings grew)
 #
 # What each figure is and how it is measured:
 # - exec to first non-blank frame: bench/xwatch takes the time just before it execs the program,
@@ -96,7 +98,9 @@ timeout 10 "$XWATCH" blank 5 2>>"$LOG" || die "the X server on $DISPLAY does not
 
 # ---- measuring ---------------------------------------------------------------------------------
 CLK_TCK="$(getconf CLK_TCK)"
-pss_mib() {  # PID -> MiB
+pss_mib() {  # PID -> MiB (and, with SMAPS_DIR, a copy of its smaps named after the figure)
+  [ -n "${SMAPS_DIR:-}" ] && [ -n "${SMAPS_NAME:-}" ] && mkdir -p "$SMAPS_DIR" &&
+    cp "/proc/$1/smaps" "$SMAPS_DIR/round$r-$SMAPS_NAME.smaps" 2>/dev/null
   awk '/^Pss:/ { printf "%.1f", $2 / 1024; found = 1 } END { exit !found }' "/proc/$1/smaps_rollup" 2>/dev/null
 }
 cpu_ticks() {  # PID -> utime + stime in clock ticks (fields 14 and 15, counted after the name)
@@ -176,12 +180,12 @@ app_round() {  # appends "MS PSS_MAIN PSS_MENU PSS_ALL CPU_MAIN CPU_MENU" to $WO
   launch "$APP" --window "${WIDTH}x${HEIGHT}" --data-dir "$WORK/data" ||
     { echo "the app did not paint its window (its last words: $(tail -2 "$LOG" | tr '\n' ' '))" >&2; return 1; }
   main="$(settle)" || { echo "the main screen did not settle" >&2; return 1; }
-  if ! pss_main="$(pss_mib "$RUNNING_PID")" || ! cpu_main="$(idle_cpu "$RUNNING_PID" "$IDLE_SECONDS")"; then
+  if ! pss_main="$(SMAPS_NAME=main pss_mib "$RUNNING_PID")" || ! cpu_main="$(idle_cpu "$RUNNING_PID" "$IDLE_SECONDS")"; then
     echo "the app ended on the main screen" >&2
     return 1
   fi
   menu="$(tap_to "${LEVEL1[@]}" "$main" "the level 1 button")" || return 1
-  if ! pss_menu="$(pss_mib "$RUNNING_PID")" || ! cpu_menu="$(idle_cpu "$RUNNING_PID" "$IDLE_SECONDS")"; then
+  if ! pss_menu="$(SMAPS_NAME=menu pss_mib "$RUNNING_PID")" || ! cpu_menu="$(idle_cpu "$RUNNING_PID" "$IDLE_SECONDS")"; then
     echo "the app ended on the menu" >&2
     return 1
   fi
@@ -193,7 +197,7 @@ app_round() {  # appends "MS PSS_MAIN PSS_MENU PSS_ALL CPU_MAIN CPU_MENU" to $WO
   done
   out="$(tap_to "${BACK[@]}" "$menu" "the menu's back button")" || return 1
   [ "$out" = "$main" ] || { echo "the menu's back button did not lead back to the main screen" >&2; return 1; }
-  pss_all="$(pss_mib "$RUNNING_PID")" || { echo "the app ended" >&2; return 1; }
+  pss_all="$(SMAPS_NAME=all pss_mib "$RUNNING_PID")" || { echo "the app ended" >&2; return 1; }
   echo "$LAUNCH_MS $pss_main $pss_menu $pss_all $cpu_main $cpu_menu" >>"$WORK/app"
 }
 

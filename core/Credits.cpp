@@ -55,8 +55,8 @@ const char* kNarration =
 const char* kLegal =
     "Aviso legal\n"
     "Los textos, las letras, las ilustraciones, las voces y los vídeos de Cantaluz son obra del Equipo de Cantaluz. "
-    "La app usa la tipografía Andika (SIL Open Font License 1.1) y las bibliotecas SDL2, SDL2_image, SDL2_ttf y "
-    "SDL2_mixer (licencia zlib), FreeType (licencia FreeType), libpng (licencia libpng), libogg y libvorbis "
+    "La app usa la tipografía Andika (SIL Open Font License 1.1) y las bibliotecas SDL2 y SDL2_ttf "
+    "(licencia zlib), FreeType (licencia FreeType), libpng (licencia libpng), libogg y libvorbis "
     "(licencia BSD), libcurl (licencia curl), libmpv (LGPL 2.1 o posterior) y nlohmann-json (licencia MIT).";
 
 const char* kPrivacyHeading = "Política de privacidad";

@@ -1,6 +1,6 @@
 #pragma once
-// The devices the engine drives. The platform layer implements them on SDL2, SDL_mixer,
-// libpng, SDL_ttf and the system browser; tests and headless runs use virtual ones.
+// The devices the engine drives. The platform layer implements them on SDL2 (with a
+// mixer of its own on libvorbisfile), libpng, SDL_ttf and the system browser; tests and headless runs use virtual ones.
 
 #include <cstddef>
 #include <cstdint>
@@ -106,8 +106,9 @@ public:
     virtual void advance(double /*frameSeconds*/) {}
     /// Pauses or resumes all sound while the app is in the background.
     virtual void setSuspended(bool /*suspended*/) {}
-    /// The app rests (its picture has not changed for a while): while nothing sounds, the device
-    /// may stop mixing silence. The next play wakes it.
+    /// The app rests (its picture has not changed for a while; called again while it goes on
+    /// resting): while nothing sounds, the device may stop mixing silence, and after a longer
+    /// silence give the sound card back. The next play wakes it.
     virtual void rest() {}
 };
 

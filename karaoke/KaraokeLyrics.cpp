@@ -1,6 +1,8 @@
 #include "KaraokeLyrics.h"
 
 #include <cassert>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -57,10 +59,12 @@ namespace {
 
 Level readLevel(const std::string& file) { return KaraokeLyrics::parseLevel(contentText(file), file); }
 
+// A level's songs are read when it is first opened (a class seldom visits all three) and kept.
 const Level& level(int n) {
-    static const Level levels[3] = {readLevel("karaoke/level1.json"), readLevel("karaoke/level2.json"),
-                                    readLevel("karaoke/level3.json")};
-    return levels[n == 2 || n == 3 ? n - 1 : 0];
+    static std::optional<Level> levels[3];
+    const int i = n == 2 || n == 3 ? n - 1 : 0;
+    if (!levels[i]) levels[i] = readLevel("karaoke/level" + std::to_string(i + 1) + ".json");
+    return *levels[i];
 }
 
 int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }

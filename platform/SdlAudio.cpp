@@ -1,10 +1,13 @@
 #include "SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "OggInfo.h"
 #include "SharedLibrary.h"
@@ -14,211 +17,316 @@ namespace cz {
 
 namespace {
 
-// SDL_mixer, with its decoders (FluidSynth, FLAC, MP3, tracker modules...), is loaded when the
-// sound card is opened, with the first clip.
-#define MIXER_FUNCTIONS(X)                                                                          \
-    X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FadeInMusicPos) X(Mix_FreeChunk) X(Mix_FreeMusic) \
-    X(Mix_GetMusicPosition) X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_Init) X(Mix_LoadMUS_RW) \
-    X(Mix_LoadWAV_RW) X(Mix_MusicDuration) X(Mix_OpenAudio) X(Mix_Pause) X(Mix_PauseMusic) \
-    X(Mix_PlayChannel) X(Mix_Playing) X(Mix_PlayingMusic) X(Mix_QuerySpec) X(Mix_QuickLoad_RAW) \
-    X(Mix_Quit) X(Mix_Resume) X(Mix_ResumeMusic) X(Mix_SetMusicPosition)
-struct MixerApi {
-    CZ_LIBRARY_FIELDS(MIXER_FUNCTIONS)
+// libvorbisfile decodes the OGG clips; it is opened with the first one.
+#define VORBISFILE_FUNCTIONS(X) \
+    X(ov_open_callbacks) X(ov_clear) X(ov_read) X(ov_pcm_seek) X(ov_pcm_total) X(ov_info)
+struct VorbisApi {
+    CZ_LIBRARY_FIELDS(VORBISFILE_FUNCTIONS)
 };
 
-/// The mixer's functions, or null when the library cannot be loaded (logged once).
-const MixerApi* loadMixer() {
-    static const MixerApi* api = []() -> const MixerApi* {
-        static SharedLibrary library({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
-        static MixerApi loaded;
-        CZ_LIBRARY_BIND_ALL(library, loaded, MIXER_FUNCTIONS);
+/// The decoder's functions, or null when the library cannot be loaded (logged once).
+const VorbisApi* loadVorbis() {
+    static const VorbisApi* api = []() -> const VorbisApi* {
+        static SharedLibrary library({"libvorbisfile.so.3", "libvorbisfile.so"});
+        static VorbisApi loaded;
+        CZ_LIBRARY_BIND_ALL(library, loaded, VORBISFILE_FUNCTIONS);
         if (library.error().empty()) return &loaded;
-        Log::info("No se puede cargar la biblioteca de sonido (SDL_mixer): " + library.error());
+        Log::info("No se puede cargar el decodificador de sonido OGG (libvorbisfile): " + library.error());
         return nullptr;
     }();
     return api;
 }
 
-// Songs and narrations stream as music (with seek and position); clicks and short effects are
-// decoded whole into chunks, which may overlap on the mixer's channels.
+// Songs and narrations play as music (decoded as they sound, one at a time); clicks and short
+// effects are decoded whole and may overlap, up to kShortVoices at once.
 constexpr double kLongClipSeconds = 5;
-constexpr int kChannels = 16;
-constexpr int kBufferFrames = 1024;  // frames of one audio buffer
+constexpr int kShortVoices = 16;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;  // frames of one audio buffer: about 23 ms
+constexpr int kRate = SdlAudio::kRate;
+
+/// An OGG clip's bytes read as a file.
+struct MemoryFile {
+    const Bytes* bytes = nullptr;
+    size_t at = 0;
+
+    static size_t read(void* into, size_t size, size_t count, void* self) {
+        auto& f = *static_cast<MemoryFile*>(self);
+        if (size == 0) return 0;
+        const size_t n = std::min(count, (f.bytes->size() - f.at) / size);
+        if (n > 0) std::memcpy(into, f.bytes->data() + f.at, n * size);
+        f.at += n * size;
+        return n;
+    }
+    static int seek(void* self, ogg_int64_t offset, int whence) {
+        auto& f = *static_cast<MemoryFile*>(self);
+        const ogg_int64_t base = whence == SEEK_CUR ? ogg_int64_t(f.at) : whence == SEEK_END ? ogg_int64_t(f.bytes->size()) : 0;
+        const ogg_int64_t to = base + offset;
+        if (to < 0 || to > ogg_int64_t(f.bytes->size())) return -1;
+        f.at = size_t(to);
+        return 0;
+    }
+    static long tell(void* self) { return long(static_cast<MemoryFile*>(self)->at); }
+};
+
+/// Decodes an OGG Vorbis clip from its bytes (which must outlive it) into the mixer's format:
+/// float, stereo, kRate frames per second.
+class OggDecoder {
+public:
+    static std::unique_ptr<OggDecoder> open(const Bytes& bytes) {
+        const VorbisApi* api = loadVorbis();
+        if (!api) return nullptr;
+        std::unique_ptr<OggDecoder> d(new OggDecoder(*api, bytes));
+        const ov_callbacks callbacks{&MemoryFile::read, &MemoryFile::seek, nullptr, &MemoryFile::tell};
+        if (api->ov_open_callbacks(&d->file_, &d->vf_, nullptr, 0, callbacks) != 0) return nullptr;
+        d->opened_ = true;
+        const vorbis_info* info = api->ov_info(&d->vf_, -1);
+        if (!info || info->rate <= 0 || info->channels <= 0) return nullptr;
+        d->rate_ = int(info->rate);
+        d->convert_ = SDL_NewAudioStream(AUDIO_S16LSB, Uint8(info->channels), d->rate_, AUDIO_F32SYS,
+                                         kOutputChannels, kRate);
+        if (!d->convert_) return nullptr;
+        return d;
+    }
+    ~OggDecoder() {
+        if (convert_) SDL_FreeAudioStream(convert_);
+        if (opened_) api_.ov_clear(&vf_);
+    }
+    OggDecoder(const OggDecoder&) = delete;
+    OggDecoder& operator=(const OggDecoder&) = delete;
+
+    double seconds() { return double(api_.ov_pcm_total(&vf_, -1)) / rate_; }
+
+    /// Goes to `seconds` from the start; false when the clip cannot seek there.
+    bool seek(double seconds) {
+        SDL_AudioStreamClear(convert_);
+        ended_ = false;
+        return api_.ov_pcm_seek(&vf_, ogg_int64_t(seconds * rate_)) == 0;
+    }
+
+    /// Decodes up to `frames` frames into `out`; fewer only at the clip's end.
+    int read(float* out, int frames) {
+        constexpr int kFrameBytes = int(sizeof(float)) * kOutputChannels;
+        int got = 0;
+        while (got < frames) {
+            const int ready = SDL_AudioStreamAvailable(convert_) / kFrameBytes;
+            if (ready > 0) {
+                const int bytes = SDL_AudioStreamGet(convert_, out + got * kOutputChannels,
+                                                     std::min(ready, frames - got) * kFrameBytes);
+                if (bytes <= 0) break;
+                got += bytes / kFrameBytes;
+                continue;
+            }
+            if (ended_) break;
+            char pcm[4096];
+            int section = 0;
+            const long n = api_.ov_read(&vf_, pcm, sizeof pcm, 0 /* little-endian */, 2, 1, &section);
+            if (n == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+            if (n <= 0 || SDL_AudioStreamPut(convert_, pcm, int(n)) != 0) {
+                SDL_AudioStreamFlush(convert_);  // the end (or a broken page): what is left comes out
+                ended_ = true;
+            }
+        }
+        return got;
+    }
+
+private:
+    OggDecoder(const VorbisApi& api, const Bytes& bytes) : api_(api) { file_.bytes = &bytes; }
+    const VorbisApi& api_;
+    MemoryFile file_;
+    OggVorbis_File vf_{};
+    bool opened_ = false;
+    int rate_ = 0;
+    SDL_AudioStream* convert_ = nullptr;
+    bool ended_ = false;
+};
 
 struct Clip {
-    Bytes bytes;  // Mix_Music streams from them while it plays
+    Bytes bytes;                // an OGG played as music decodes from them while it sounds
+    std::vector<float> frames;  // or the whole clip, decoded
     double length = 0;
-    Mix_Music* music = nullptr;
-    Mix_Chunk* chunk = nullptr;
+    bool music = false;         // long: one at a time
+    bool streamed() const { return !bytes.empty(); }
 };
 
+/// Converts WAV (or anything SDL reads) into the mixer's format, whole.
+bool decodeWav(const Bytes& encoded, std::vector<float>& out) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(encoded.data(), int(encoded.size())), 1, &spec, &data, &length))
+        return false;
+    SDL_AudioStream* convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                                  kOutputChannels, kRate);
+    bool ok = convert && SDL_AudioStreamPut(convert, data, int(length)) == 0 && SDL_AudioStreamFlush(convert) == 0;
+    if (ok) {
+        out.resize(size_t(SDL_AudioStreamAvailable(convert)) / sizeof(float));
+        ok = SDL_AudioStreamGet(convert, out.data(), int(out.size() * sizeof(float))) == int(out.size() * sizeof(float));
+    }
+    if (convert) SDL_FreeAudioStream(convert);
+    SDL_FreeWAV(data);
+    return ok;
+}
+
+bool decodeOggWhole(const Bytes& encoded, std::vector<float>& out) {
+    std::unique_ptr<OggDecoder> d = OggDecoder::open(encoded);
+    if (!d) return false;
+    float buffer[kBufferFrames * kOutputChannels];
+    for (int n; (n = d->read(buffer, kBufferFrames)) > 0;)
+        out.insert(out.end(), buffer, buffer + n * kOutputChannels);
+    return !out.empty();
+}
+
+// What the mixer reads on the audio thread is changed only with the device locked.
 struct Voice {
     ClipId clip = 0;
-    int channel = -1;              // the mixer channel its chunk plays on
-    Mix_Chunk* partial = nullptr;  // the chunk's tail, when it started after the beginning
+    const Clip* sound = nullptr;           // the clip it is mixing (sounding or paused), or none
+    std::unique_ptr<OggDecoder> decoder;   // a streamed clip's decoder while it is mixed
+    long long frame = 0;                   // the next frame to mix
+    int lastMixed = 0;                     // frames the last buffer took from it
     bool paused = false;
-    double anchor = 0;             // position at anchorTicks (and while paused or stopped)
-    Uint64 anchorTicks = 0;
+    bool ended = false;                    // the mixer ran out of its clip
+    double anchor = 0;                     // the position while paused, stopped or in the background
 };
 
-double elapsedSince(Uint64 ticks) { return double(SDL_GetTicks64() - ticks) / 1000.0; }
+double counterSeconds(Uint64 from, Uint64 to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
 
 }  // namespace
 
 struct SdlAudio::Impl {
+    double closeAfterRest = 3;
     bool tried = false;  // the sound card was asked for (with the first clip)
-    const MixerApi* mix = nullptr;  // loaded then; every clip and voice that sounds needs it
-    SDL_AudioDeviceID device = 0;   // the mixer's stream, paused while a resting app is silent
-    bool devicePaused = false;
-    void wake() {
-        if (!devicePaused) return;
-        SDL_PauseAudioDevice(device, 0);
-        devicePaused = false;
-    }
-    bool open = false;
+    bool available = false;  // a sound card, or SDL's dummy driver
     bool sdlAudioStarted = false;
-    int frequency = 44100, outputChannels = 2;
-    Uint16 format = MIX_DEFAULT_FORMAT;
+    SDL_AudioDeviceID device = 0;  // 0 while closed
+    bool devicePaused = false;
+    Uint64 pausedAt = 0;           // counter, when a rest paused it
+    bool suspended = false;
+    Uint64 lastBufferAt = 0;       // counter, when the mixer last filled a buffer
+    std::vector<float> scratch;    // one decoded buffer of a streamed clip
+    std::function<void(const float*, int)> observer;
     std::map<ClipId, std::unique_ptr<Clip>> clips;
     std::map<VoiceId, Voice> voices;
-    std::map<int, VoiceId> channelOwners;
-    VoiceId musicVoice = 0;  // the voice the one music stream belongs to
-    double musicReported = -1;  // the mixer's last music position, and when it moved there
-    Uint64 musicReportedAt = 0;
-    bool suspended = false;
     ClipId nextClip = 1;
     VoiceId nextVoice = 1;
+
+    /// Holds the mixer off the voices for a scope.
+    struct Lock {
+        explicit Lock(const Impl& d) : device(d.device) {
+            if (device) SDL_LockAudioDevice(device);
+        }
+        ~Lock() {
+            if (device) SDL_UnlockAudioDevice(device);
+        }
+        SDL_AudioDeviceID device;
+    };
+
+    static void callback(void* self, Uint8* stream, int bytes) {
+        static_cast<Impl*>(self)->mix(reinterpret_cast<float*>(stream), bytes / int(sizeof(float) * kOutputChannels));
+    }
+
+    // On the audio thread, with the device locked.
+    void mix(float* out, int frames) {
+        std::fill(out, out + frames * kOutputChannels, 0.0f);
+        lastBufferAt = SDL_GetPerformanceCounter();
+        if (scratch.size() < size_t(frames * kOutputChannels)) scratch.resize(size_t(frames * kOutputChannels));
+        for (auto& [id, v] : voices) {
+            v.lastMixed = 0;
+            if (!v.sound || v.paused || v.ended) continue;
+            const float* from = nullptr;
+            int n = 0;
+            if (v.decoder) {
+                n = v.decoder->read(scratch.data(), frames);
+                from = scratch.data();
+            } else {
+                const long long total = (long long)(v.sound->frames.size() / kOutputChannels);
+                n = int(std::clamp(total - v.frame, 0LL, (long long)frames));
+                from = v.sound->frames.data() + v.frame * kOutputChannels;
+            }
+            for (int i = 0; i < n * kOutputChannels; ++i) out[i] += from[i];
+            v.frame += n;
+            v.lastMixed = n;
+            if (n < frames) v.ended = true;
+        }
+        if (observer) observer(out, frames);
+    }
 
     Clip* clip(ClipId id) {
         auto it = clips.find(id);
         return it == clips.end() ? nullptr : it->second.get();
     }
-
     double lengthOf(const Voice& v) {
         const Clip* c = clip(v.clip);
         return c ? c->length : 0;
     }
 
     void openDevice();
-    bool ownsMusic(VoiceId id) const { return id != 0 && musicVoice == id; }
-    bool ownsChannel(VoiceId id, const Voice& v) const {
-        auto it = channelOwners.find(v.channel);
-        return v.channel >= 0 && it != channelOwners.end() && it->second == id;
-    }
-
-    void releaseChannel(VoiceId id, Voice& v) {
-        if (ownsChannel(id, v)) channelOwners.erase(v.channel);
-        v.channel = -1;
-        if (v.partial) mix->Mix_FreeChunk(v.partial);
-        v.partial = nullptr;
+    bool openStream();
+    /// The stream runs (opened again after a long rest), unless the app is in the background.
+    void run() {
+        if (!available) return;
+        if (!device && !openStream()) return;
+        if (devicePaused && !suspended) {
+            SDL_PauseAudioDevice(device, 0);
+            devicePaused = false;
+        }
     }
 
     /// Notices a clip that played to its end: the voice then rests at the clip's length.
-    void settle(VoiceId id, Voice& v) {
-        if (v.paused || suspended) return;
-        if (ownsMusic(id) && !mix->Mix_PlayingMusic()) {
-            musicVoice = 0;
-            v.anchor = lengthOf(v);
-        } else if (v.channel >= 0 && (!ownsChannel(id, v) || !mix->Mix_Playing(v.channel))) {
-            releaseChannel(id, v);
-            v.anchor = lengthOf(v);
-        }
+    void settle(Voice& v) {
+        if (!v.sound || !v.ended) return;
+        Lock lock(*this);
+        v.sound = nullptr;
+        v.decoder.reset();
+        v.anchor = lengthOf(v);
     }
 
-    double position(VoiceId id, Voice& v) {
-        settle(id, v);
-        const bool sounding = ownsMusic(id) || v.channel >= 0;
-        if (!sounding || v.paused || suspended) return v.anchor;
-        double p = -1;
-        if (ownsMusic(id)) p = smoothMusic(mix->Mix_GetMusicPosition(clip(v.clip)->music));
-        // Chunks (and music whose decoder cannot tell) count the time since they started.
-        if (p < 0) p = v.anchor + elapsedSince(v.anchorTicks);
+    bool mixing(const Voice& v) const { return v.sound && !v.ended; }
+
+    double position(Voice& v) {
+        settle(v);
+        if (!v.sound || v.paused || suspended) return v.anchor;
+        Lock lock(*this);
+        // The last buffer's frames sound until the next one is asked for: between the two, the
+        // position goes on with the clock, so that it rises smoothly.
+        const double since = devicePaused ? 0 : counterSeconds(lastBufferAt, SDL_GetPerformanceCounter());
+        const double p = double(v.frame - v.lastMixed) / kRate + std::min(since, double(v.lastMixed) / kRate);
         return std::clamp(p, 0.0, lengthOf(v));
     }
 
-    /// The mixer moves the music position once per audio buffer (about 23 ms); between two moves
-    /// it goes on with the wall clock, by at most one buffer, so that it rises smoothly.
-    double smoothMusic(double p) {
-        if (p < 0) return p;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (p != musicReported) {
-            musicReported = p;
-            musicReportedAt = now;
-            return p;
-        }
-        const double since = double(now - musicReportedAt) / double(SDL_GetPerformanceFrequency());
-        return p + std::min(since, double(kBufferFrames) / frequency);
-    }
-
     /// Stops whatever the voice plays, keeping its position.
-    void silence(VoiceId id, Voice& v) {
-        v.anchor = position(id, v);
-        if (ownsMusic(id)) {
-            mix->Mix_HaltMusic();
-            musicVoice = 0;
-        }
-        if (ownsChannel(id, v)) mix->Mix_HaltChannel(v.channel);
-        releaseChannel(id, v);
+    void silence(Voice& v) {
+        v.anchor = position(v);
+        Lock lock(*this);
+        v.sound = nullptr;
+        v.decoder.reset();
         v.paused = false;
-    }
-
-    void playMusic(VoiceId id, Voice& v, Clip& c, double from) {
-        if (musicVoice != 0 && musicVoice != id) silence(musicVoice, voices[musicVoice]);
-        // One loop: the clip plays once.
-        if (mix->Mix_FadeInMusicPos(c.music, 1, 0, from) != 0) return;
-        musicVoice = id;
-        if (suspended) mix->Mix_PauseMusic();
-        v.anchor = from;
-        v.anchorTicks = SDL_GetTicks64();
-    }
-
-    void playChunk(VoiceId id, Voice& v, Clip& c, double from) {
-        Mix_Chunk* chunk = c.chunk;
-        if (from > 0) {
-            // A chunk plays from its first byte: start on a view of its tail, whole frames only.
-            const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels;
-            const Uint32 offset = Uint32(from * frequency) * Uint32(frameBytes);
-            if (offset >= c.chunk->alen) return;
-            chunk = v.partial = mix->Mix_QuickLoad_RAW(c.chunk->abuf + offset, c.chunk->alen - offset);
-            if (!chunk) return;
-        }
-        const int channel = mix->Mix_PlayChannel(-1, chunk, 0);
-        if (channel < 0) {  // every channel is busy: this sound is skipped
-            releaseChannel(id, v);
-            return;
-        }
-        // A free channel's last owner finished its sound.
-        auto previous = channelOwners.find(channel);
-        if (previous != channelOwners.end() && previous->second != id) {
-            Voice& old = voices[previous->second];
-            old.anchor = lengthOf(old);
-            releaseChannel(previous->second, old);
-        }
-        channelOwners[channel] = id;
-        v.channel = channel;
-        if (suspended) mix->Mix_Pause(channel);
-        v.anchor = from;
-        v.anchorTicks = SDL_GetTicks64();
+        v.ended = false;
     }
 
     Clip* decode(const Bytes& encoded) {
         auto c = std::make_unique<Clip>();
-        c->bytes = encoded;
-        const std::optional<double> header = audioLengthSeconds(encoded);
-        if (!header || *header > kLongClipSeconds) {
-            c->music = mix->Mix_LoadMUS_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
-            if (!c->music) return nullptr;
-            const double duration = mix->Mix_MusicDuration(c->music);
-            c->length = duration > 0 ? duration : header.value_or(0);
-            if (c->length > kLongClipSeconds) return keep(std::move(c));
-            mix->Mix_FreeMusic(c->music);  // its header did not tell: it is short after all
-            c->music = nullptr;
+        const bool ogg = encoded.size() >= 4 && std::memcmp(encoded.data(), "OggS", 4) == 0;
+        if (!ogg) {
+            if (!decodeWav(encoded, c->frames)) return nullptr;
+        } else {
+            const std::optional<double> header = audioLengthSeconds(encoded);
+            if (!header || *header > kLongClipSeconds) {
+                c->bytes = encoded;
+                if (std::unique_ptr<OggDecoder> d = OggDecoder::open(c->bytes))
+                    c->length = d->seconds();
+                else
+                    return nullptr;
+                if (c->length > kLongClipSeconds) {
+                    c->music = true;
+                    return keep(std::move(c));
+                }
+                c->bytes = Bytes{};  // its header did not tell: it is short after all
+            }
+            if (!decodeOggWhole(encoded, c->frames)) return nullptr;
         }
-        c->chunk = mix->Mix_LoadWAV_RW(SDL_RWFromConstMem(c->bytes.data(), int(c->bytes.size())), 1);
-        if (!c->chunk) return nullptr;
-        const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels;
-        c->length = double(c->chunk->alen) / (double(frameBytes) * frequency);
-        c->bytes = Bytes{};  // decoded whole
+        c->length = double(c->frames.size() / kOutputChannels) / kRate;
+        c->music = c->length > kLongClipSeconds;
         return keep(std::move(c));
     }
 
@@ -229,78 +337,55 @@ struct SdlAudio::Impl {
     }
 };
 
-void SdlAudio::freeClip(ClipId clip) {
-    Impl& d = *impl_;
-    auto it = d.clips.find(clip);
-    if (it == d.clips.end()) return;
-    for (auto& [id, v] : d.voices) {
-        if (v.clip != clip) continue;
-        d.silence(id, v);
-        v.clip = 0;
-        v.anchor = 0;
-    }
-    if (it->second->music) d.mix->Mix_FreeMusic(it->second->music);
-    if (it->second->chunk) d.mix->Mix_FreeChunk(it->second->chunk);
-    d.clips.erase(it);
-}
-
 // The sound card is opened with the first clip, not at start-up: asking the system for it (and
 // trying its sound servers in turn where there is none) takes longer than drawing the first frame.
-SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {}
+SdlAudio::SdlAudio(double closeAfterRestSeconds) : impl_(std::make_unique<Impl>()) {
+    impl_->closeAfterRest = closeAfterRestSeconds;
+}
+
+bool SdlAudio::Impl::openStream() {
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kOutputChannels;
+    want.samples = kBufferFrames;
+    want.callback = &Impl::callback;
+    want.userdata = this;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to the card's format
+    devicePaused = true;  // a new stream starts paused
+    return device != 0;
+}
 
 void SdlAudio::Impl::openDevice() {
     if (tried) return;
     tried = true;
-    if (!(mix = loadMixer())) {
-        Log::info("No hay dispositivo de sonido; la app sigue sin sonido.");
-        return;
-    }
-    mix->Mix_Init(MIX_INIT_OGG);
     sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    open = sdlAudioStarted && mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
-    if (!open) {
-        // No sound card (a server, a container): SDL's dummy driver keeps music positions
-        // moving in real time, so the app behaves the same, silently. Override: a driver named
-        // in the environment is the one that just failed.
+    available = sdlAudioStarted && openStream();
+    if (!available) {
+        // No sound card (a server, a container): SDL's dummy driver keeps the buffers coming in
+        // real time, so the app behaves the same, silently. Override: a driver named in the
+        // environment is the one that just failed.
         if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        open = sdlAudioStarted && mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
+        available = sdlAudioStarted && openStream();
         Log::info("No hay dispositivo de sonido; la app sigue sin sonido.");
     }
-    if (!open) return;
-    mix->Mix_AllocateChannels(kChannels);
-    mix->Mix_QuerySpec(&frequency, &format, &outputChannels);
-    // SDL_mixer keeps its device's id to itself: it is the one playing stream this app opens.
-    for (SDL_AudioDeviceID id = 2; id < 32 && !device; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
-    if (suspended) {  // the app went to the background before it had a sound
-        mix->Mix_Pause(-1);
-        mix->Mix_PauseMusic();
-    }
+    run();
 }
 
 SdlAudio::~SdlAudio() {
     Impl& d = *impl_;
-    if (d.open) {
-        d.mix->Mix_HaltMusic();
-        d.mix->Mix_HaltChannel(-1);
-    }
-    for (auto& [id, v] : d.voices)
-        if (v.partial) d.mix->Mix_FreeChunk(v.partial);
-    for (auto& [id, c] : d.clips) {
-        if (c->music) d.mix->Mix_FreeMusic(c->music);
-        if (c->chunk) d.mix->Mix_FreeChunk(c->chunk);
-    }
-    if (d.open) d.mix->Mix_CloseAudio();
-    if (d.mix) d.mix->Mix_Quit();
+    if (d.device) SDL_CloseAudioDevice(d.device);
+    d.voices.clear();
+    d.clips.clear();
     if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 ClipId SdlAudio::loadClip(const Bytes& encoded) {
     if (encoded.empty()) return 0;
     impl_->openDevice();
-    if (!impl_->open) return 0;
+    if (!impl_->available) return 0;
     const ClipId id = impl_->nextClip;
     return impl_->decode(encoded) ? id : 0;
 }
@@ -310,17 +395,33 @@ double SdlAudio::clipLength(ClipId clip) {
     return c ? c->length : 0;
 }
 
+void SdlAudio::freeClip(ClipId clip) {
+    Impl& d = *impl_;
+    auto it = d.clips.find(clip);
+    if (it == d.clips.end()) return;
+    for (auto& [id, v] : d.voices) {
+        if (v.clip != clip) continue;
+        d.silence(v);
+        v.clip = 0;
+        v.anchor = 0;
+    }
+    d.clips.erase(it);
+}
+
 VoiceId SdlAudio::createVoice() {
-    const VoiceId id = impl_->nextVoice++;
-    impl_->voices[id] = Voice{};
+    Impl& d = *impl_;
+    Impl::Lock lock(d);
+    const VoiceId id = d.nextVoice++;
+    d.voices[id] = Voice{};
     return id;
 }
 
 void SdlAudio::destroyVoice(VoiceId voice) {
-    auto it = impl_->voices.find(voice);
-    if (it == impl_->voices.end()) return;
-    impl_->silence(voice, it->second);
-    impl_->voices.erase(it);
+    Impl& d = *impl_;
+    auto it = d.voices.find(voice);
+    if (it == d.voices.end()) return;
+    Impl::Lock lock(d);
+    d.voices.erase(it);
 }
 
 void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
@@ -328,7 +429,14 @@ void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
     auto it = d.voices.find(voice);
     if (it == d.voices.end()) return;
     Voice& v = it->second;
-    d.silence(voice, v);
+    std::unique_ptr<OggDecoder> decoder;
+    if (v.clip == clip && v.decoder) {  // a paused song goes on with its own decoder
+        Impl::Lock lock(d);
+        v.anchor = d.position(v);
+        v.sound = nullptr;
+        decoder = std::move(v.decoder);
+    }
+    d.silence(v);
     Clip* c = d.clip(clip);
     v.clip = c ? clip : 0;
     v.anchor = 0;
@@ -336,11 +444,23 @@ void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
     const double from = std::clamp(fromSeconds, 0.0, c->length);
     v.anchor = from;
     if (from >= c->length) return;  // already at the end: nothing left to hear
-    d.wake();
-    if (c->music)
-        d.playMusic(voice, v, *c, from);
-    else
-        d.playChunk(voice, v, *c, from);
+    if (c->streamed()) {
+        if (!decoder) decoder = OggDecoder::open(c->bytes);
+        if (!decoder || !decoder->seek(from)) return;
+    }
+    int shortOnes = 0;
+    for (auto& [id, other] : d.voices) {
+        d.settle(other);
+        if (c->music && other.sound && other.sound->music) d.silence(other);  // one music at a time
+        if (d.mixing(other) && !other.sound->music) ++shortOnes;
+    }
+    if (!c->music && shortOnes >= kShortVoices) return;  // too many at once: this sound is skipped
+    d.run();
+    Impl::Lock lock(d);
+    v.sound = c;
+    v.decoder = std::move(decoder);
+    v.frame = (long long)(from * kRate);
+    v.lastMixed = 0;
 }
 
 void SdlAudio::pause(VoiceId voice) {
@@ -348,22 +468,21 @@ void SdlAudio::pause(VoiceId voice) {
     auto it = d.voices.find(voice);
     if (it == d.voices.end() || !isPlaying(voice)) return;
     Voice& v = it->second;
-    v.anchor = d.position(voice, v);
+    v.anchor = d.position(v);
+    Impl::Lock lock(d);
     v.paused = true;
-    if (d.ownsMusic(voice)) d.mix->Mix_PauseMusic();
-    if (v.channel >= 0) d.mix->Mix_Pause(v.channel);
 }
 
 void SdlAudio::stop(VoiceId voice) {
     auto it = impl_->voices.find(voice);
     if (it == impl_->voices.end()) return;
-    impl_->silence(voice, it->second);
+    impl_->silence(it->second);
     it->second.anchor = 0;
 }
 
 double SdlAudio::position(VoiceId voice) {
     auto it = impl_->voices.find(voice);
-    return it == impl_->voices.end() ? 0 : impl_->position(voice, it->second);
+    return it == impl_->voices.end() ? 0 : impl_->position(it->second);
 }
 
 void SdlAudio::setPosition(VoiceId voice, double seconds) {
@@ -376,11 +495,6 @@ void SdlAudio::setPosition(VoiceId voice, double seconds) {
         v.anchor = to;
         return;
     }
-    if (d.ownsMusic(voice) && d.mix->Mix_SetMusicPosition(to) == 0) {
-        v.anchor = to;
-        v.anchorTicks = SDL_GetTicks64();
-        return;
-    }
     play(voice, v.clip, to);
 }
 
@@ -389,45 +503,64 @@ bool SdlAudio::isPlaying(VoiceId voice) {
     auto it = d.voices.find(voice);
     if (it == d.voices.end()) return false;
     Voice& v = it->second;
-    d.settle(voice, v);
-    return !v.paused && (d.ownsMusic(voice) || v.channel >= 0);
+    d.settle(v);
+    return v.sound && !v.paused;
 }
 
 void SdlAudio::setSuspended(bool suspended) {
     Impl& d = *impl_;
-    if (!d.open) {
-        d.suspended = suspended;  // kept for when the card is opened
-        return;
-    }
     if (suspended == d.suspended) return;
     if (suspended) {
-        for (auto& [id, v] : d.voices) v.anchor = d.position(id, v);
+        for (auto& [id, v] : d.voices)
+            if (!v.paused) v.anchor = d.position(v);
         d.suspended = true;
-        d.mix->Mix_Pause(-1);
-        d.mix->Mix_PauseMusic();
+        if (d.device && !d.devicePaused) {
+            SDL_PauseAudioDevice(d.device, 1);
+            d.devicePaused = true;
+        }
         return;
     }
-    d.suspended = false;
-    d.wake();
     // Only what the app itself had not paused comes back.
-    for (auto& [id, v] : d.voices) {
-        if (v.paused) continue;
-        v.anchorTicks = SDL_GetTicks64();
-        if (v.channel >= 0) d.mix->Mix_Resume(v.channel);
-        if (d.ownsMusic(id)) d.mix->Mix_ResumeMusic();
+    d.suspended = false;
+    {
+        Impl::Lock lock(d);
+        for (auto& [id, v] : d.voices) v.lastMixed = 0;
     }
+    for (auto& [id, v] : d.voices)
+        if (d.mixing(v) && !v.paused) {
+            d.run();
+            break;
+        }
 }
 
 void SdlAudio::rest() {
     Impl& d = *impl_;
-    if (!d.open || !d.device || d.devicePaused || d.suspended) return;
+    if (!d.device || d.suspended) return;
     for (auto& [id, v] : d.voices) {
-        d.settle(id, v);
-        if (d.ownsMusic(id) || v.channel >= 0) return;
+        d.settle(v);
+        if (v.sound && !v.paused) return;
     }
-    if (d.mix->Mix_Playing(-1) > 0 || d.mix->Mix_PlayingMusic()) return;
-    SDL_PauseAudioDevice(d.device, 1);
-    d.devicePaused = true;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!d.devicePaused) {
+        SDL_PauseAudioDevice(d.device, 1);
+        d.devicePaused = true;
+        d.pausedAt = now;
+        return;
+    }
+    if (counterSeconds(d.pausedAt, now) < d.closeAfterRest) return;
+    // Paused voices keep their positions; they start again from them on a new stream.
+    for (auto& [id, v] : d.voices) {
+        if (!v.sound) continue;
+        v.anchor = d.position(v);
+    }
+    SDL_CloseAudioDevice(d.device);
+    d.device = 0;
+}
+
+void SdlAudio::setMixObserver(std::function<void(const float* samples, int frames)> observer) {
+    Impl& d = *impl_;
+    Impl::Lock lock(d);
+    d.observer = std::move(observer);
 }
 
 }  // namespace cz

@@ -1,8 +1,11 @@
 #pragma once
-// The engine's audio device on SDL_mixer: long clips play as music (one at a time, with
-// position, seek and length), short clips as chunks on mixer channels. With no sound device it
-// falls back to SDL's dummy driver, logs one line and keeps running.
+// The engine's audio device: a small mixer on one SDL audio stream. Long clips (songs,
+// narrations) play as music, one at a time, decoded from their OGG bytes while they sound, with
+// position, seek and length; short clips (clicks, effects) are decoded whole and may overlap.
+// OGG Vorbis is decoded with libvorbisfile, opened with the first OGG clip; WAV with SDL. With no
+// sound device it falls back to SDL's dummy driver, logs one line and keeps running.
 
+#include <functional>
 #include <memory>
 
 #include "engine/Devices.h"
@@ -11,7 +14,10 @@ namespace cz {
 
 class SdlAudio : public AudioDevice {
 public:
-    SdlAudio();
+    /// A resting app that stays silent for `closeAfterRestSeconds` gives the sound card back
+    /// (its stream's thread wakes for every buffer even while paused); the next sound opens it
+    /// again.
+    explicit SdlAudio(double closeAfterRestSeconds = 3);
     ~SdlAudio() override;
 
     ClipId loadClip(const Bytes& encoded) override;
@@ -26,8 +32,15 @@ public:
     void setPosition(VoiceId voice, double seconds) override;
     bool isPlaying(VoiceId voice) override;
     void setSuspended(bool suspended) override;
-    /// Pauses the sound card's stream while nothing sounds (SDL then stops calling the mixer).
+    /// While nothing sounds, pauses the sound card's stream, and closes it once the app has
+    /// rested silently for the time given at construction. Called again while the app rests.
     void rest() override;
+
+    /// The frames per second the mixer hands to the sound card.
+    static constexpr int kRate = 44100;
+    /// Called on the audio thread with every buffer handed to the sound card: `frames` stereo
+    /// frames, interleaved (for measuring and checking what is heard).
+    void setMixObserver(std::function<void(const float* samples, int frames)> observer);
 
 private:
     struct Impl;

@@ -392,11 +392,11 @@ double SdlPlatform::waitBeforeNextFrame(double secondsUntilDue) {
     if (!d.resting && SDL_GetTicks64() - d.lastChangeTicks >= kRestAfterMs) {
         d.resting = true;
         d.renderer->rest();
-        if (audio_) audio_->rest();
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif
     }
+    if (d.resting && audio_) audio_->rest();  // again while it rests: a long silence closes the card
     // Capped, so that nothing can look stuck for long whatever was forgotten to be due; and it
     // wakes to rest when the time comes.
     double seconds = std::min(secondsUntilDue, kLongestSleep);

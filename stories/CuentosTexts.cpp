@@ -1,16 +1,20 @@
 #include "CuentosTexts.h"
 
+#include <optional>
+#include <string>
+
 #include "core/GameState.h"
 
 namespace cz {
 
 namespace {
 
+// A level's texts are read when it is first opened (a class seldom visits all three) and kept.
 const TextCatalogue& level(int n) {
-    static const TextCatalogue levels[3] = {TextCatalogue::read("stories/level1.json", "stories"),
-                                            TextCatalogue::read("stories/level2.json", "stories"),
-                                            TextCatalogue::read("stories/level3.json", "stories")};
-    return levels[n == 2 || n == 3 ? n - 1 : 0];
+    static std::optional<TextCatalogue> levels[3];
+    const int i = n == 2 || n == 3 ? n - 1 : 0;
+    if (!levels[i]) levels[i] = TextCatalogue::read("stories/level" + std::to_string(i + 1) + ".json", "stories");
+    return *levels[i];
 }
 
 int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }

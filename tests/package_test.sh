@@ -18,7 +18,7 @@ deb="${debs[0]}"
 
 [ "$(dpkg-deb -f "$deb" Package)" = cantaluz ] || fail "the package is not named cantaluz"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2-2.0-0 libpng16-16 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libmpv2 libc6 ca-certificates; do
+for lib in libsdl2-2.0-0 libpng16-16 libsdl2-ttf-2.0-0 libvorbisfile3 libcurl4 libmpv2 libc6 ca-certificates; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "the section is not education"

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
 #include "engine/Component.h"
@@ -977,7 +977,7 @@ TEST(SharedLibrary, OpensTheFirstNameThatLoadsAndSaysWhatIsMissing) {
     EXPECT_NE(math.error().find("cantaluz_no_such_function"), std::string::npos) << math.error();
 }
 
-// ---- SDL_mixer audio --------------------------------------------------------------------------
+// ---- the mixer on SDL audio ---------------------------------------------------------------------
 
 namespace {
 
@@ -1038,8 +1038,9 @@ TEST_F(SdlAudioTest, ShortClipsPlayPauseResumeAndEndAsChunks) {
 
     audio.setSuspended(true);
     audio.setSuspended(false);
-    EXPECT_FALSE(audio.isPlaying(v));
-    EXPECT_EQ(Mix_Paused(-1), 1) << "coming back from the background does not resume a paused voice";
+    SDL_Delay(60);
+    EXPECT_FALSE(audio.isPlaying(v)) << "coming back from the background does not resume a paused voice";
+    EXPECT_DOUBLE_EQ(audio.position(v), paused);
 
     audio.play(v, clip, paused);
     EXPECT_TRUE(waitUntil([&] { return !audio.isPlaying(v); }));
@@ -1051,17 +1052,24 @@ TEST_F(SdlAudioTest, ShortClipsPlayPauseResumeAndEndAsChunks) {
     EXPECT_EQ(audio.position(v), 0);
 }
 
-// A resting app that sounds nothing pauses the sound card's stream; a sound that plays wakes it,
-// and a rest while something sounds leaves it alone.
-TEST_F(SdlAudioTest, ARestingSilentAppPausesTheStreamAndTheNextSoundWakesIt) {
-    SdlAudio audio;
+// The mixer's one stream, or 0 when it is closed.
+SDL_AudioDeviceID openStream() {
+    for (SDL_AudioDeviceID id = 2; id < 32; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
+// A resting app that sounds nothing pauses the sound card's stream, and closes it when it stays
+// silent; a sound that plays wakes or opens it, and a rest while something sounds leaves it alone.
+TEST_F(SdlAudioTest, ARestingSilentAppPausesThenClosesTheStreamAndTheNextSoundWakesIt) {
+    SdlAudio audio(0.2);
     const ClipId clip = audio.loadClip(makeWav(44100, 2, 0.3));
+    const ClipId song = audio.loadClip(makeWav(22050, 1, 6.0));
     ASSERT_NE(clip, 0);
-    SDL_AudioDeviceID device = 0;  // the mixer's one stream
-    for (SDL_AudioDeviceID id = 2; id < 32 && !device; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device = id;
+    ASSERT_NE(song, 0);
+    const SDL_AudioDeviceID device = openStream();
     ASSERT_NE(device, 0u);
-    const VoiceId v = audio.createVoice();
+    const VoiceId v = audio.createVoice(), music = audio.createVoice();
 
     audio.play(v, clip, 0);
     audio.rest();
@@ -1074,6 +1082,25 @@ TEST_F(SdlAudioTest, ARestingSilentAppPausesTheStreamAndTheNextSoundWakesIt) {
     EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
     EXPECT_TRUE(waitUntil([&] { return !audio.isPlaying(v); })) << "the woken stream plays the sound to its end";
     EXPECT_NEAR(audio.position(v), 0.3, 0.001);
+
+    // A paused song does not keep the stream: it closes after a silent rest, and the song goes on
+    // from where it was on a new one.
+    audio.play(music, song, 2.0);
+    SDL_Delay(100);
+    audio.pause(music);
+    const double pausedAt = audio.position(music);
+    audio.rest();
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+    audio.rest();
+    EXPECT_NE(openStream(), 0u) << "not closed before the silence has lasted";
+    SDL_Delay(250);
+    audio.rest();
+    EXPECT_EQ(openStream(), 0u) << "closed after a silent rest";
+    EXPECT_DOUBLE_EQ(audio.position(music), pausedAt);
+    audio.play(music, song, pausedAt);
+    EXPECT_NE(openStream(), 0u);
+    EXPECT_TRUE(waitUntil([&] { return audio.position(music) > pausedAt + 0.1; })) << "the song goes on";
+    EXPECT_LT(audio.position(music), pausedAt + 1.0);
 }
 
 TEST_F(SdlAudioTest, LongClipsStreamAsOneMusicWithSeekAndPosition) {
@@ -1106,4 +1133,73 @@ TEST_F(SdlAudioTest, LongClipsStreamAsOneMusicWithSeekAndPosition) {
     EXPECT_FALSE(audio.isPlaying(b));
     EXPECT_TRUE(waitUntil([&] { return !audio.isPlaying(a); }));
     EXPECT_NEAR(audio.position(a), 6.0, 0.01);
+}
+
+// What the mixer hands to the sound card: the app's own OGG clips, decoded whole (a click) or as
+// they play (a song, with seek), sounds that overlap added together, and silence once they end.
+TEST_F(SdlAudioTest, OggClipsAreHeardWholeOrStreamedAndOverlappingSoundsAdd) {
+    FolderAssetSource assets(CANTALUZ_TEST_ASSETS);
+    const std::optional<Bytes> clickFile = assets.read("Audios/Click2.ogg");
+    const std::optional<Bytes> songFile = assets.read("KaraokeSongs/Karaoke1_1.ogg");
+    ASSERT_TRUE(clickFile && songFile);
+    SdlAudio audio;
+    std::mutex lock;
+    float peak = 0;
+    audio.setMixObserver([&](const float* samples, int frames) {
+        std::lock_guard<std::mutex> g(lock);
+        for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    });
+    const auto listen = [&](double seconds) {  // the loudest sample over that time
+        {
+            std::lock_guard<std::mutex> g(lock);
+            peak = 0;
+        }
+        SDL_Delay(Uint32(seconds * 1000));
+        std::lock_guard<std::mutex> g(lock);
+        return peak;
+    };
+
+    const ClipId click = audio.loadClip(*clickFile);
+    ASSERT_NE(click, 0);
+    EXPECT_NEAR(audio.clipLength(click), audioLengthSeconds(*clickFile).value_or(-1), 0.001);
+    const VoiceId a = audio.createVoice(), b = audio.createVoice();
+    listen(0);
+    audio.play(a, click, 0);
+    ASSERT_TRUE(waitUntil([&] { return !audio.isPlaying(a); }));
+    {
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_GT(peak, 0.05f) << "the click is heard";
+    }
+    EXPECT_EQ(listen(0.1), 0.0f) << "then silence";
+
+    // Two voices of a steady quarter-level tone: the card gets half a level.
+    Bytes tone = makeWav(44100, 1, 0.5);
+    for (size_t i = tone.size() - 44100; i < tone.size(); i += 2) tone[i] = 0x00, tone[i + 1] = 0x20;
+    const ClipId steady = audio.loadClip(tone);
+    ASSERT_NE(steady, 0);
+    audio.play(a, steady, 0);
+    audio.play(b, steady, 0);
+    EXPECT_NEAR(listen(0.15), 0.5f, 0.01f);
+
+    const ClipId song = audio.loadClip(*songFile);
+    ASSERT_NE(song, 0);
+    const double length = audio.clipLength(song);
+    EXPECT_NEAR(length, audioLengthSeconds(*songFile).value_or(-1), 0.01);
+    ASSERT_GT(length, 5.0) << "a song is long enough to play as music";
+    audio.play(a, song, 1.0);
+    audio.setPosition(a, length / 2);
+    EXPECT_NEAR(audio.position(a), length / 2, 0.05);
+    EXPECT_TRUE(waitUntil([&] { return audio.position(a) > length / 2 + 0.1; }));
+    EXPECT_GT(listen(0.2), 0.05f) << "the song is heard from the middle";
+    audio.play(a, song, length - 0.3);
+    EXPECT_TRUE(waitUntil([&] { return !audio.isPlaying(a); }));
+    EXPECT_NEAR(audio.position(a), length, 0.001) << "a song that ends rests at its length";
+    EXPECT_EQ(listen(0.1), 0.0f);
+
+    Bytes broken = *songFile;
+    broken.resize(200);
+    EXPECT_EQ(audio.loadClip(broken), 0) << "the start of an OGG is no clip";
+    broken = Bytes{'O', 'g', 'g', 'S'};
+    broken.resize(5000, 0x42);
+    EXPECT_EQ(audio.loadClip(broken), 0);
 }
