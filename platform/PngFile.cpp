@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
+
 namespace cz {
 
 SDL_Surface* decodePng(const Bytes& encoded) {
@@ -23,6 +25,20 @@ SDL_Surface* decodePng(const Bytes& encoded) {
         return nullptr;
     }
     return surface;
+}
+
+bool readPngSize(const Bytes& encoded, int& width, int& height) {
+    // The signature, then the IHDR chunk: its length, its name, the width and the height.
+    static const Uint8 kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (encoded.size() < 24 || !std::equal(kStart, kStart + 16, encoded.begin())) return false;
+    auto big = [&](size_t at) {
+        return Uint32(encoded[at]) << 24 | Uint32(encoded[at + 1]) << 16 | Uint32(encoded[at + 2]) << 8 | encoded[at + 3];
+    };
+    const Uint32 w = big(16), h = big(20);
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 std::string writePng(SDL_Surface* rgb24, const std::string& path) {

@@ -202,17 +202,6 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
 #endif
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const GpuAnswer gpu = options.headless ? GpuAnswer::Emulated : probeGpu();
-    // The first screen's pictures decode while SDL opens the window (most of the time before
-    // the first frame), for the scale of the size asked for. A full screen's size is known only
-    // then, as is a high-density screen's: their pictures are decoded as they are loaded.
-    std::shared_ptr<PicturesDecodedAhead> decodedAhead;
-    if (!options.fullscreen && !options.firstPictures.empty()) {
-        const float scale = SdlRenderer::scaleFor(options.width, options.height);
-        std::vector<PictureFile> files;
-        for (const PictureReader& read : options.firstPictures)
-            if (std::optional<PictureFile> file = read(scale)) files.push_back(std::move(*file));
-        decodedAhead = SdlRenderer::decodeAhead(std::move(files), scale);
-    }
     std::optional<Bytes> regular = assets.read(kRegularFont), bold = assets.read(kBoldFont);
     for (auto [font, name] : {std::pair{&regular, kRegularFont}, std::pair{&bold, kBoldFont}})
         if (!*font)
@@ -229,6 +218,21 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("No se pudo iniciar el vídeo de SDL: ") + SDL_GetError();
     d.videoStarted = true;
+    // The first screen's pictures decode on threads from here, for the scale of the size asked
+    // for, while the window opens and the first frame is drawn: that frame is its fade overlay's
+    // white, and they show from the next one. Not before SDL's video starts: once a process has a
+    // second thread, every character read through stdio takes a lock, and X11's start reads
+    // the keyboard's compose table (thousands of lines) that way: 8 ms instead of 1. A full
+    // screen's size is known only once the window is open, as is a high-density screen's: their
+    // pictures are decoded as they are drawn.
+    std::shared_ptr<PicturesDecodedAhead> decodedAhead;
+    if (!options.fullscreen && !options.firstPictures.empty()) {
+        const float scale = SdlRenderer::scaleFor(options.width, options.height);
+        std::vector<PictureFile> files;
+        for (const PictureReader& read : options.firstPictures)
+            if (std::optional<PictureFile> file = read(scale)) files.push_back(std::move(*file));
+        decodedAhead = SdlRenderer::decodeAhead(std::move(files), scale);
+    }
     if (TTF_Init() != 0) return std::string("No se pudo iniciar SDL_ttf: ") + TTF_GetError();
     d.textStarted = true;
     // A font file that is there but is no font stops start-up like a missing one.

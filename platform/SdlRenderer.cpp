@@ -5,6 +5,7 @@
 
 #include "PngFile.h"
 #include "engine/Assets.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,10 @@ struct Texture {
     float srcScale = 1;
     PictureReader read;  // a picture's file, read again to make it for another window scale
     Look look;
+    // A picture is decoded when it is first drawn, not when it is loaded: what a screen hides
+    // under its fade overlay in its first frame costs that frame nothing. Until then it holds
+    // its file (and `srcScale` is already the one it will have).
+    std::optional<PictureFile> pending;
 };
 
 /// A decoded picture (ARGB8888) and what it holds.
@@ -97,22 +102,37 @@ Look examine(const SDL_Surface* s) {
     return {(alphas & 0xFF000000u) == 0xFF000000u, solid, first};
 }
 
-/// A picture decoded from a file of `density` pixels per design pixel and, when the view is
-/// drawn smaller than that, scaled down once to the size it is drawn at: the software renderer
-/// then copies it 1:1, which is several times cheaper than scaling it every frame, and looks the
-/// same. Null surface: the file is no picture.
+/// The size a picture of `w` x `h` pixels, from a file of `density` pixels per design pixel, is
+/// kept at for a view drawn at `viewScale`: scaled down once to the size it is drawn at when the
+/// view is smaller than the file (the software renderer then copies it 1:1, which is several
+/// times cheaper than scaling it every frame, and looks the same). Returns its pixels per pixel
+/// of the full density.
+float keptSize(int& w, int& h, float density, float viewScale) {
+    float srcScale = density / kPictureDensity;
+    const float f = viewScale / density;
+    const int kw = std::max(1, int(std::lround(w * f))), kh = std::max(1, int(std::lround(h * f)));
+    if (f < 0.99f && (kw != w || kh != h)) {
+        srcScale *= float(kw) / float(w);
+        w = kw;
+        h = kh;
+    }
+    return srcScale;
+}
+
+/// A picture decoded from a file of `density` pixels per design pixel, at its kept size (above).
+/// Null surface: the file is no picture.
 Decoded decodeForScale(const Bytes& encoded, float density, float viewScale) {
     Decoded d;
     d.srcScale = density / kPictureDensity;
     SDL_Surface* argb = decodePng(encoded);
     if (!argb) return d;
     d.surface = argb;
-    const float f = viewScale / density;
-    const int w = std::max(1, int(std::lround(argb->w * f))), h = std::max(1, int(std::lround(argb->h * f)));
-    if (f < 0.99f && (w != argb->w || h != argb->h)) {
+    int w = argb->w, h = argb->h;
+    const float srcScale = keptSize(w, h, density, viewScale);
+    if (w != argb->w || h != argb->h) {
         SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (small && SDL_SoftStretchLinear(argb, nullptr, small, nullptr) == 0) {
-            d.srcScale *= float(w) / float(argb->w);
+            d.srcScale = srcScale;
             d.surface = small;
             SDL_FreeSurface(argb);
         } else if (small) {
@@ -179,6 +199,9 @@ public:
             if (p.decoded.valid() && p.file->density == file.density && p.file->bytes == file.bytes) return p.decoded.get();
         return {};
     }
+    bool allTaken() const {
+        return std::none_of(pictures.begin(), pictures.end(), [](const Picture& p) { return p.decoded.valid(); });
+    }
 };
 
 float SdlRenderer::scaleFor(int outputW, int outputH) {
@@ -224,7 +247,7 @@ struct SdlRenderer::Impl {
 
     bool invalidated = true;
     bool presented = false;
-    std::shared_ptr<PicturesDecodedAhead> decodedAhead;  // until the first frame is shown
+    std::shared_ptr<PicturesDecodedAhead> decodedAhead;  // until the first screen took them, or rests
     std::vector<Command> commands, previous;
     std::vector<Rect> clips;  // world rectangles, each intersected with the one below
 
@@ -310,8 +333,8 @@ struct SdlRenderer::Impl {
 
     /// Reads a picture's file for the current scale and decodes it; the full-density file when
     /// the other one cannot be decoded. Writes its size at the full density.
-    Decoded decodePicture(const PictureReader& read, int& width, int& height) {
-        std::optional<PictureFile> file = read(layout.scale);
+    Decoded decodePicture(const PictureReader& read, int& width, int& height, std::optional<PictureFile> file = {}) {
+        if (!file) file = read(layout.scale);
         Decoded d = file && decodedAhead ? decodedAhead->take(*file, layout.scale) : Decoded{};
         if (!d.surface && file) d = decodeForScale(file->bytes, file->density, layout.scale);
         if (!d.surface && file && file->density != kPictureDensity) {
@@ -324,21 +347,54 @@ struct SdlRenderer::Impl {
         return d;
     }
 
-    /// Makes every picture again for the current scale (the window was resized); ids stay.
+    /// Reads a picture's file for the current scale, to be decoded when it is drawn: its
+    /// full-density file when the other one does not start like a picture. Writes its size at the
+    /// full density and the pixels per full-density pixel it will be kept at; none: no picture.
+    std::optional<PictureFile> readPicture(const PictureReader& read, int& width, int& height, float& srcScale) {
+        std::optional<PictureFile> file = read(layout.scale);
+        int w = 0, h = 0;
+        if (file && !readPngSize(file->bytes, w, h) && file->density != kPictureDensity) file = read(kPictureDensity);
+        if (!file || !readPngSize(file->bytes, w, h)) return std::nullopt;
+        width = int(std::lround(w * kPictureDensity / file->density));
+        height = int(std::lround(h * kPictureDensity / file->density));
+        srcScale = keptSize(w, h, file->density, layout.scale);
+        return file;
+    }
+
+    /// Decodes a picture that waits to be drawn; one that cannot be stays empty.
+    void realize(Texture& t) {
+        if (!t.pending) return;
+        std::optional<PictureFile> file = std::move(t.pending);
+        t.pending.reset();
+        int w = 0, h = 0;
+        const Decoded d = decodePicture(t.read, w, h, std::move(file));
+        if (!d.surface) {
+            Log::info("Una imagen no se puede descodificar (su archivo está dañado); se deja vacía.");
+            return;
+        }
+        t.texture = SDL_CreateTextureFromSurface(renderer, d.surface);
+        SDL_FreeSurface(d.surface);
+        if (!t.texture) return;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        t.srcScale = d.srcScale;
+        t.look = d.look;
+    }
+
+    /// Makes every picture again for the current scale (the window was resized); ids stay. Each
+    /// is decoded again when it is next drawn.
     void remakePictures() {
         for (auto& [id, t] : textures) {
             if (!t.read) continue;
             int w = 0, h = 0;
-            const Decoded d = decodePicture(t.read, w, h);
-            SDL_Texture* remade = d.surface ? SDL_CreateTextureFromSurface(renderer, d.surface) : nullptr;
-            if (d.surface) SDL_FreeSurface(d.surface);
-            if (!remade) continue;
-            SDL_DestroyTexture(t.texture);
-            SDL_SetTextureBlendMode(remade, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(remade, SDL_ScaleModeLinear);
-            t.texture = remade;
-            t.srcScale = d.srcScale;
-            t.look = d.look;
+            float srcScale = 1;
+            std::optional<PictureFile> file = readPicture(t.read, w, h, srcScale);
+            if (!file) continue;
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+            t.pending = std::move(file);
+            t.srcScale = srcScale;
+            t.look = {};
         }
     }
 
@@ -346,7 +402,7 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         const TextureId id = nextTexture++;
-        textures[id] = {texture, srcScale, {}, {}};
+        textures[id] = {texture, srcScale, {}, {}, {}};
         return id;
     }
 
@@ -643,7 +699,9 @@ struct SdlRenderer::Impl {
         }
         auto it = textures.find(c.texture);
         if (it == textures.end()) return;
-        const Texture& picture = it->second;
+        Texture& picture = it->second;
+        realize(picture);
+        if (!picture.texture) return;
         const SDL_FRect dst{c.x, c.y, c.w, c.h};
         // (Only opaque: the software renderer blends a fill more slowly than a picture.)
         const Look& look = picture.look;
@@ -670,22 +728,20 @@ struct SdlRenderer::Impl {
     }
 
     /// Whether a command paints every pixel of the view opaquely, hiding all drawn before it.
-    bool coversView(size_t index) const {
+    bool coversView(size_t index) {
         const Command& c = commands[index];
-        bool opaque = false;
-        if (c.kind == Command::Kind::Fill) {
-            opaque = c.a == 255;
-        } else if (c.kind == Command::Kind::Texture) {
-            auto it = textures.find(c.texture);
-            opaque = it != textures.end() && it->second.look.opaque && c.a == 255 && c.angle == 0;
-        }
-        if (!opaque || c.x > 0 || c.y > 0 || c.x + c.w < float(layout.targetW) || c.y + c.h < float(layout.targetH))
+        if (c.kind != Command::Kind::Fill && c.kind != Command::Kind::Texture) return false;
+        if (c.a != 255 || c.x > 0 || c.y > 0 || c.x + c.w < float(layout.targetW) || c.y + c.h < float(layout.targetH))
             return false;
         for (size_t i = index; i-- > 0;) {  // and no clip keeps it from the whole view
             if (commands[i].kind == Command::Kind::Clip) return false;
             if (commands[i].kind == Command::Kind::NoClip) break;
         }
-        return true;
+        if (c.kind == Command::Kind::Fill) return true;
+        auto it = textures.find(c.texture);
+        if (it == textures.end() || c.angle != 0) return false;
+        realize(it->second);  // it is drawn in any case
+        return it->second.texture && it->second.look.opaque;
     }
 
     /// Plays commands [from, to) into `into`, with the clip that the commands before `from` left.
@@ -824,7 +880,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, Bytes regul
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, font] : impl_->fonts)
         if (font) TTF_CloseFont(font);
-    for (auto& [id, t] : impl_->textures) SDL_DestroyTexture(t.texture);
+    for (auto& [id, t] : impl_->textures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     impl_->dropLayer();
     if (impl_->target) SDL_DestroyTexture(impl_->target);
     impl_->dropBars();
@@ -845,18 +902,17 @@ TextureId SdlRenderer::loadTexture(const Bytes& encoded, int& width, int& height
 TextureId SdlRenderer::loadPicture(const PictureReader& read, int& width, int& height) {
     width = height = 0;
     impl_->updateTarget();  // the scale the picture is made for
-    const Decoded d = impl_->decodePicture(read, width, height);
-    if (!d.surface) return 0;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, d.surface);
-    SDL_FreeSurface(d.surface);
-    if (!texture) {
-        width = height = 0;
-        return 0;
-    }
-    const TextureId id = impl_->add(texture, d.srcScale);
+    int w = 0, h = 0;
+    float srcScale = 1;
+    std::optional<PictureFile> file = impl_->readPicture(read, w, h, srcScale);
+    if (!file) return 0;
+    const TextureId id = impl_->nextTexture++;
     Texture& t = impl_->textures[id];
+    t.srcScale = srcScale;
     t.read = read;
-    t.look = d.look;
+    t.pending = std::move(file);
+    width = w;
+    height = h;
     return id;
 }
 
@@ -893,8 +949,7 @@ void SdlRenderer::freeTexture(TextureId id) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end()) return;
     // Commands of this frame that name it are skipped when the frame is drawn.
-    SDL_DestroyTexture(it->second.texture);
-
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     impl_->textures.erase(it);
 }
 
@@ -975,7 +1030,7 @@ void SdlRenderer::endFrame() {
         d.layerCommands.clear();
     }
     d.presented = d.invalidated || d.commands != d.previous;
-    if (d.presented) d.decodedAhead.reset();  // the first screen has what it took
+    if (d.decodedAhead && d.decodedAhead->allTaken()) d.decodedAhead.reset();
     if (d.presented && d.hasView()) {
         d.drawView();
         d.composeWindow();
@@ -993,6 +1048,7 @@ bool SdlRenderer::lastFramePresented() const { return impl_->presented; }
 void SdlRenderer::invalidate() { impl_->invalidated = true; }
 
 void SdlRenderer::rest() {
+    impl_->decodedAhead.reset();  // what the first screen did not draw by now is decoded when it is
     impl_->dropLayer();
     for (auto& [key, font] : impl_->fonts)
         if (font) TTF_CloseFont(font);

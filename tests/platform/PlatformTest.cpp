@@ -630,6 +630,45 @@ TEST_F(SdlWindowTest, OpaqueAndPlainPicturesAndCoversDrawTheSamePixels) {
     }
 }
 
+// A picture is decoded when it is first drawn: one hidden under an opaque cover of the whole
+// view (a screen's first frame, under its fade overlay) costs nothing until it shows. Its size
+// comes from its file's header, and a file broken after the header draws nothing, once said.
+TEST_F(SdlWindowTest, APictureIsDecodedWhenItIsFirstSeen) {
+    SdlRenderer& r = open(1024, 768);
+    RecordingLogSink log;
+    const std::string said = "Una imagen no se puede descodificar (su archivo está dañado); se deja vacía.";
+    int w = 0, h = 0;
+    const TextureId white = r.loadTexture(makePng(8, 8, kWhite, kWhite), w, h);
+    const TextureId halves = r.loadTexture(makePng(64, 32, kRed, kBlue), w, h);
+    Bytes broken = makePng(40, 20, kRed, kBlue);
+    std::fill(broken.begin() + 40, broken.end(), 0x5A);  // after the header
+    const TextureId damaged = r.loadTexture(broken, w, h);
+    ASSERT_NE(damaged, 0u);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(r.loadTexture(Bytes(100, 0x5A), w, h), 0u) << "no picture at all: nothing to load";
+
+    const auto frame = [&](bool covered) {
+        r.beginFrame({0, 0, 0, 1});
+        r.drawTexture(halves, {0, 0, 64, 32}, {512, 384}, {512, 256}, 0, {1, 1, 1, 1});
+        r.drawTexture(damaged, {0, 0, 40, 20}, {512, 100}, {400, 200}, 0, {1, 1, 1, 1});
+        if (covered) r.drawTexture(white, {0, 0, 8, 8}, {512, 384}, {1100, 840}, 0, {1, 1, 1, 1});
+        r.endFrame();
+    };
+    frame(true);
+    EXPECT_EQ(log.count(said), 0) << "nothing under the cover was decoded";
+    EXPECT_EQ(Picture(shot("covered.png")).at(400, 384), kWhite);
+    frame(false);
+    EXPECT_EQ(log.count(said), 1);
+    Picture p(shot("uncovered.png"));
+    EXPECT_EQ(p.at(400, 384), kRed);
+    EXPECT_EQ(p.at(700, 384), kBlue);
+    EXPECT_EQ(p.at(512, 668), kBlack) << "the broken picture stays empty";
+    frame(true);
+    frame(false);
+    EXPECT_EQ(log.count(said), 1) << "a broken picture is tried once";
+}
+
 // Frames that begin alike start from a layer that holds their still part: whatever changes in
 // it, or after it, must show in the very next frame, as if everything were drawn again.
 TEST_F(SdlWindowTest, TheStillPartKeptInALayerShowsEveryChangeInTheNextFrame) {
