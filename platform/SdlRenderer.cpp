@@ -1050,6 +1050,10 @@ void SdlRenderer::invalidate() { impl_->invalidated = true; }
 void SdlRenderer::rest() {
     impl_->decodedAhead.reset();  // what the first screen did not draw by now is decoded when it is
     impl_->dropLayer();
+    // The lists of a long screen (a story's pages) keep their room on a short one.
+    impl_->commands.shrink_to_fit();
+    impl_->previous.shrink_to_fit();
+    impl_->layerCommands.shrink_to_fit();
     for (auto& [key, font] : impl_->fonts)
         if (font) TTF_CloseFont(font);
     impl_->fonts.clear();
