@@ -62,10 +62,7 @@ def copy(src: Path, dst: Path):
 
 def rasterize(svg: Path, png: Path):
     if not fresh(png, svg):
-        png.parent.mkdir(parents=True, exist_ok=True)
-        tmp = png.with_suffix(".tmp.png")
-        run(["rsvg-convert", "-z", "2", str(svg), "-o", str(tmp)])
-        os.replace(tmp, png)
+        content_pictures.draw(svg, png, ["-z", "2"])
     content_pictures.render_half(svg, png)
 
 

@@ -9,6 +9,10 @@ as a thumbnail.
 The sources are drawn on a 4:3 canvas (viewBox 0 0 800 600). A thumbnail is the same picture made
 smaller, so it stays sharp. Pictures are drawn at 2 pixels per design pixel, like the sprites.
 
+Every PNG is drawn by rsvg-convert and then written again by ffmpeg with the same pixels and no
+per-row filter: the app decodes that about twice as fast as the adaptive filters rsvg-convert
+chooses, and the file is smaller.
+
 Every picture but the icons also comes at half that density, drawn from its source at half the
 size, as <Name>@1x.png beside it: a window that shows one pixel per design pixel (or fewer) reads
 that one, a quarter of the pixels to decode. Only pictures of even width and height get one, so
@@ -42,6 +46,27 @@ def png_size(png: Path):
     return struct.unpack(">II", head[16:24])
 
 
+def draw(svg: Path, png: Path, size_args):
+    """Rasterizes `svg` into `png` with rsvg-convert (`size_args`: its -w/-h or -z options), then
+    re-encodes it losslessly for quick decoding (see above). `png` is replaced whole."""
+    png.parent.mkdir(parents=True, exist_ok=True)
+    drawn, tmp = png.with_suffix(".drawn.png"), png.with_suffix(".tmp.png")
+    steps = [
+        ["rsvg-convert", *size_args, str(svg), "-o", str(drawn)],
+        ["ffmpeg", "-v", "error", "-nostdin", "-y", "-i", str(drawn), "-pred", "none", "-compression_level", "9",
+         "-frames:v", "1", "-update", "1", str(tmp)],
+    ]
+    try:
+        for cmd in steps:
+            result = subprocess.run(cmd, capture_output=True, text=True)
+            if result.returncode != 0:
+                raise RuntimeError(f"{svg}: {cmd[0]} failed: {result.stderr.strip()}")
+        os.replace(tmp, png)
+    finally:
+        drawn.unlink(missing_ok=True)
+        tmp.unlink(missing_ok=True)
+
+
 def half_density_path(png: Path) -> Path:
     return png.with_name(png.stem + "@1x.png")
 
@@ -60,13 +85,7 @@ def render_half(svg: Path, png: Path):
 
 def _render(svg: Path, png: Path, size, with_half=True):
     if not _fresh(png, svg):
-        png.parent.mkdir(parents=True, exist_ok=True)
-        tmp = png.with_suffix(".tmp.png")
-        cmd = ["rsvg-convert", "-w", str(size[0]), "-h", str(size[1]), str(svg), "-o", str(tmp)]
-        result = subprocess.run(cmd, capture_output=True, text=True)
-        if result.returncode != 0:
-            raise RuntimeError(f"{svg}: rsvg-convert failed: {result.stderr.strip()}")
-        os.replace(tmp, png)
+        draw(svg, png, ["-w", str(size[0]), "-h", str(size[1])])
     if with_half:
         render_half(svg, png)
 
