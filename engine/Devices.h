@@ -1,6 +1,7 @@
 #pragma once
-// The devices the engine drives. The platform layer implements them on SDL2 (with a
-// mixer of its own on libvorbisfile), libpng, SDL_ttf and the system browser; tests and headless runs use virtual ones.
+// The devices the engine drives. The platform layer implements them on SDL2 (with a mixer of
+// its own on libvorbisfile), libpng, SDL_ttf and the system browser; tests and headless runs use
+// virtual ones.
 
 #include <cstddef>
 #include <cstdint>

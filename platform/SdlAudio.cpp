@@ -151,12 +151,12 @@ struct Clip {
 
 /// Converts WAV (or anything SDL reads) into the mixer's format, whole.
 bool decodeWav(const Bytes& encoded, std::vector<float>& out) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(encoded.data(), int(encoded.size())), 1, &spec, &data, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(encoded.data(), int(encoded.size())), 1, &format, &data, &length))
         return false;
-    SDL_AudioStream* convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+    SDL_AudioStream* convert = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS,
                                                   kOutputChannels, kRate);
     bool ok = convert && SDL_AudioStreamPut(convert, data, int(length)) == 0 && SDL_AudioStreamFlush(convert) == 0;
     if (ok) {
@@ -294,14 +294,14 @@ struct SdlAudio::Impl {
         return std::clamp(p, 0.0, lengthOf(v));
     }
 
-    /// Stops whatever the voice plays, keeping its position.
-    void silence(Voice& v) {
+    /// Stops whatever the voice plays, keeping its position; returns the decoder it had.
+    std::unique_ptr<OggDecoder> silence(Voice& v) {
         v.anchor = position(v);
         Lock lock(*this);
         v.sound = nullptr;
-        v.decoder.reset();
         v.paused = false;
         v.ended = false;
+        return std::move(v.decoder);
     }
 
     Clip* decode(const Bytes& encoded) {
@@ -429,14 +429,8 @@ void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
     auto it = d.voices.find(voice);
     if (it == d.voices.end()) return;
     Voice& v = it->second;
-    std::unique_ptr<OggDecoder> decoder;
-    if (v.clip == clip && v.decoder) {  // a paused song goes on with its own decoder
-        Impl::Lock lock(d);
-        v.anchor = d.position(v);
-        v.sound = nullptr;
-        decoder = std::move(v.decoder);
-    }
-    d.silence(v);
+    std::unique_ptr<OggDecoder> decoder = d.silence(v);
+    if (v.clip != clip) decoder.reset();  // a paused song goes on with its own decoder
     Clip* c = d.clip(clip);
     v.clip = c ? clip : 0;
     v.anchor = 0;
@@ -548,11 +542,7 @@ void SdlAudio::rest() {
         return;
     }
     if (counterSeconds(d.pausedAt, now) < d.closeAfterRest) return;
-    // Paused voices keep their positions; they start again from them on a new stream.
-    for (auto& [id, v] : d.voices) {
-        if (!v.sound) continue;
-        v.anchor = d.position(v);
-    }
+    // Paused voices keep their positions (and decoders); they start again on a new stream.
     SDL_CloseAudioDevice(d.device);
     d.device = 0;
 }

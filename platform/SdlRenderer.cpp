@@ -331,19 +331,15 @@ struct SdlRenderer::Impl {
         return it->second;
     }
 
-    /// Reads a picture's file for the current scale and decodes it; the full-density file when
-    /// the other one cannot be decoded. Writes its size at the full density.
-    Decoded decodePicture(const PictureReader& read, int& width, int& height, std::optional<PictureFile> file = {}) {
-        if (!file) file = read(layout.scale);
+    /// Decodes a picture's file (read for the current scale); the full-density file when the
+    /// other one cannot be decoded.
+    Decoded decodePicture(const PictureReader& read, std::optional<PictureFile> file) {
         Decoded d = file && decodedAhead ? decodedAhead->take(*file, layout.scale) : Decoded{};
         if (!d.surface && file) d = decodeForScale(file->bytes, file->density, layout.scale);
         if (!d.surface && file && file->density != kPictureDensity) {
             file = read(kPictureDensity);
             if (file) d = decodeForScale(file->bytes, file->density, layout.scale);
         }
-        if (!d.surface) return d;
-        width = int(std::lround(d.surface->w / d.srcScale));
-        height = int(std::lround(d.surface->h / d.srcScale));
         return d;
     }
 
@@ -366,8 +362,7 @@ struct SdlRenderer::Impl {
         if (!t.pending) return;
         std::optional<PictureFile> file = std::move(t.pending);
         t.pending.reset();
-        int w = 0, h = 0;
-        const Decoded d = decodePicture(t.read, w, h, std::move(file));
+        const Decoded d = decodePicture(t.read, std::move(file));
         if (!d.surface) {
             Log::info("Una imagen no se puede descodificar (su archivo está dañado); se deja vacía.");
             return;
