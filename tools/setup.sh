@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev libpng-dev
   libcurl4-openssl-dev libmpv-dev nlohmann-json3-dev libgtest-dev libcpp-httplib-dev
   fonts-sil-andika librsvg2-bin espeak-ng sox libsox-fmt-all ffmpeg openssl
-  xvfb desktop-file-utils appstream dpkg-dev file xdotool libx11-dev
+  xvfb openbox desktop-file-utils appstream dpkg-dev file xdotool libx11-dev
 )
 
 missing=()
@@ -22,5 +22,7 @@ echo "setup: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another installer may hold the package lock for a while (a second build on the same machine).
+APT=(apt-get -o DPkg::Lock::Timeout=900)
+$SUDO "${APT[@]}" update -qq
+$SUDO "${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}"
