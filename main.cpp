@@ -11,11 +11,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppTypes.h"
 #include "core/FadeScript.h"
 #include "core/SceneController.h"
 #include "core/Settings.h"
+#include "core/SettingsFile.h"
 #include "core/Utils.h"
 #include "engine/AudioRecorder.h"
 #include "engine/BrowserRecorder.h"
@@ -23,6 +26,7 @@
 #include "engine/Log.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
+#include "platform/FolderMove.h"
 #include "platform/MpvMoviePlayer.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlBrowser.h"
@@ -37,22 +41,33 @@ struct Options {
     bool headless = false;
     std::optional<double> fixedDt;
     std::string script;
-    std::string dataDir;
     std::string assetsDir;
+    // The settings given as flags (key, value), applied over the settings files'.
+    std::vector<std::pair<std::string, std::string>> settings;
     int width = 1024, height = 768;
     bool fullscreen = false;
     bool realAudio = false;
     bool realBrowser = false;
 };
 
+/// The settings files, the user's when there is one to read (later ones win).
+std::vector<std::string> settingsFiles() {
+    std::vector<std::string> files = {cz::systemSettingsFile(std::getenv("CANTALUZ_SYSTEM_CONFIG_DIR"))};
+    if (std::string user = cz::userSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); !user.empty())
+        files.push_back(user);
+    return files;
+}
+
 /// The options with their defaults (the settings' defaults are read when asked).
 std::string usage() {
     const cz::Settings defaults;
+    std::string files;
+    for (const std::string& f : settingsFiles()) files += "  " + f + "\n";
     return std::string("usage: cantaluz [options]\n") +
            "  --headless              no window on screen, no sound card (virtual audio, browser and movie player)\n"
            "  --fixed-dt SECONDS      advance game time by exactly SECONDS per frame, 0.001 to 1 (default: the real time)\n"
            "  --script FILE           follow a script of commands and checks, then exit (0: all held)\n"
-           "  --data-dir DIR          folder for downloaded videos (default: the user's app data folder)\n"
+           "  --data-dir DIR          folder for downloaded videos (default: $XDG_DATA_HOME/cantaluz, ~/.local/share/cantaluz)\n"
            "  --assets DIR            packaged assets folder (default: the build's assets, else the one beside the program)\n"
            "  --window WxH            window size in pixels, 64 to 16384 each (default 1024x768)\n"
            "  --fullscreen            start full screen (default: a window)\n"
@@ -63,11 +78,15 @@ std::string usage() {
            "  --real-audio            with --headless, play sound on the sound card anyway\n"
            "  --real-browser          with --headless, open addresses in the system browser anyway\n"
            "  --help, -h              this list\n"
-           "  --version               the version\n";
+           "  --version               the version\n"
+           "\n"
+           "Settings files, read in this order, each over the one before, and under the command line:\n" +
+           files +
+           "one `key = value` a line, `#` comments; the keys: content-server, connectivity-url, ca-file, data-dir\n"
+           "(a relative path is taken from the file's folder).\n";
 }
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
-    cz::Settings& s = cz::Settings::current();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -79,6 +98,11 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
+        auto setting = [&](const char* key) {
+            if (!value(v)) return false;
+            o.settings.emplace_back(key, v);
+            return true;
+        };
         if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--real-audio") o.realAudio = true;
@@ -96,15 +120,15 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
+            if (!setting("data-dir")) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
         } else if (a == "--content-server") {
-            if (!value(s.contentServer)) return false;
+            if (!setting("content-server")) return false;
         } else if (a == "--connectivity-url") {
-            if (!value(s.connectivityUrl)) return false;
+            if (!setting("connectivity-url")) return false;
         } else if (a == "--ca-file") {
-            if (!value(s.caFile)) return false;
+            if (!setting("ca-file")) return false;
         } else if (a == "--window") {
             if (!value(v)) return false;
             int used = 0;
@@ -125,6 +149,32 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     return true;
+}
+
+/// The settings in force: the files', then the flags'. "" or the one message that stops start-up.
+std::string readSettings(const Options& o) {
+    cz::Settings& s = cz::Settings::current();
+    for (const std::string& file : settingsFiles())
+        if (std::string e = cz::readSettingsFile(file, s); !e.empty()) return e;
+    for (const auto& [key, value] : o.settings)
+        if (std::string e = cz::applySetting(s, key, value, ""); !e.empty()) return "--" + key + ": " + e;
+    return "";
+}
+
+/// The per-user data folder. Its first place held the app's name twice
+/// (~/.local/share/Cantaluz/Cantaluz): what is stored there moves here, once.
+std::string userDataFolder() {
+    namespace fs = std::filesystem;
+    const std::string folder = cz::defaultDataFolder();
+    const fs::path firstParent = fs::path(folder).parent_path() / "Cantaluz", first = firstParent / "Cantaluz";
+    std::error_code ec;
+    if (!fs::is_directory(first, ec) || fs::equivalent(first, folder, ec)) return folder;
+    const std::vector<std::string> left = cz::moveFolderContents(first.string(), folder);
+    for (const std::string& why : left) cz::Log::info("No se ha podido mover a " + folder + ": " + why);
+    if (left.empty()) cz::Log::info("Los vídeos guardados se han movido de " + first.string() + " a " + folder);
+    // Where the case of names does not count, the old parent is the new folder itself.
+    if (!fs::equivalent(firstParent, folder, ec) && fs::is_empty(firstParent, ec)) fs::remove(firstParent, ec);
+    return folder;
 }
 
 bool holdsAssets(const std::string& folder) {
@@ -194,6 +244,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cantaluz: %s (cantaluz --help lists the options)\n", error.c_str());
         return 2;
     }
+    if (std::string e = readSettings(o); !e.empty()) {
+        std::fprintf(stderr, "cantaluz: %s\n", e.c_str());
+        return 2;
+    }
     std::string script;
     if (!o.script.empty() && !readFile(o.script, script)) {
         std::fprintf(stderr, "cantaluz: cannot read the script %s\n", o.script.c_str());
@@ -241,7 +295,8 @@ int main(int argc, char** argv) {
     platform.setAudio(audio.get());
     cz::SdlBrowser systemBrowser;
     cz::BrowserRecorder browser(o.headless && !o.realBrowser ? nullptr : &systemBrowser);
-    cz::DiskFileStore files(o.dataDir.empty() ? cz::defaultDataFolder() : o.dataDir);
+    const std::string& dataDir = cz::Settings::current().dataDir;
+    cz::DiskFileStore files(dataDir.empty() ? userDataFolder() : dataDir);
     cz::Downloader::removeUnfinishedDownloads(files);  // what a killed app was downloading
     cz::CurlHttpClient http(cz::Settings::current().caFile);
     // Headless runs record the addresses; a window plays them with libmpv inside it.

@@ -1,6 +1,7 @@
 #pragma once
-// Settings of the app. The constants here are the defaults; command-line flags override them
-// for development and tests. Nothing is written to disk.
+// Settings of the app. The constants here are the defaults; the settings files (cantaluz.conf,
+// core/SettingsFile.h) set them for an installation and command-line flags override both.
+// Nothing is written to disk.
 
 #include <string>
 
@@ -17,6 +18,8 @@ struct Settings {
     std::string connectivityUrl = "https://www.example.org/";
     // CA bundle for HTTPS; empty: the system's.
     std::string caFile;
+    // Folder of the downloaded videos; empty: the platform's per-user data folder.
+    std::string dataDir;
 
     /// The settings in force (main sets them from the flags before the first screen).
     static Settings& current();

@@ -418,7 +418,8 @@ std::string defaultDataFolder() {
     // On phones the downloaded videos must not be backed up to the cloud: Android's no-backup
     // files folder, iOS's excluded-from-backup flag. SDL_GetPrefPath is neither: change it when
     // the app ships there.
-    char* path = SDL_GetPrefPath("Cantaluz", "Cantaluz");
+    // No organisation part: ~/.local/share/cantaluz, not the name twice.
+    char* path = SDL_GetPrefPath("", "cantaluz");
     if (!path) return ".";
     std::string folder = path;
     SDL_free(path);
