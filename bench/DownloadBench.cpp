@@ -74,21 +74,13 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < block.size(); ++i) block[i] = char(i * 131 + i / 977);
         for (long i = 0; i < megabytes; ++i) big.write(block.data(), std::streamsize(block.size()));
     }
+    // The server (nginx, tools/content-server.sh) in the background; its first line is "BASE_URL CA_FILE".
     const std::string t = tls.string();
-    const int made = std::system(("cd " + t + " && openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=bench-ca -keyout ca.key -out ca.pem"
-                                  " >/dev/null 2>&1 && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr"
-                                  " >/dev/null 2>&1 && printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && openssl x509 -req -days 1 -in server.csr"
-                                  " -CA ca.pem -CAkey ca.key -CAcreateserial -extfile ext.cnf -out server.pem >/dev/null 2>&1").c_str());
-    if (made != 0) {
-        std::fprintf(stderr, "download_bench: openssl could not make a certificate\n");
-        return 1;
-    }
-    // The server in the background; its first line is "BASE_URL CA_FILE".
     const std::string pidFile = t + "/server.pid";
-    const std::string ready = firstLine("(" CANTALUZ_CONTENT_SERVER " --root " + served.string() + " --cert " + t + "/server.pem --key " + t +
-                                        "/server.key --ca " + t + "/ca.pem --port 0 & echo $! > " + pidFile + ") | head -n1");
+    const std::string ready = firstLine("(CANTALUZ_NO_BUILD=1 CANTALUZ_BUILD=" CANTALUZ_BUILD_DIR " bash " CANTALUZ_CONTENT_SERVER " 0 --root " +
+                                        served.string() + " & echo $! > " + pidFile + ") | head -n1");
     const std::string base = ready.substr(0, ready.find(' '));
-    const std::string url = base + "/big.mp4", ca = t + "/ca.pem";
+    const std::string url = base + "/big.mp4", ca = ready.substr(ready.find(' ') + 1);
     if (base.empty()) {
         std::fprintf(stderr, "download_bench: the content server did not start\n");
         return 1;

@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libmpv-dev nlohmann-json3-dev libgtest-dev libcpp-httplib-dev
   fonts-sil-andika librsvg2-bin espeak-ng sox libsox-fmt-all ffmpeg openssl
   xvfb openbox desktop-file-utils appstream dpkg-dev file xdotool libx11-dev
+  nginx
 )
 
 missing=()
@@ -25,4 +26,19 @@ export DEBIAN_FRONTEND=noninteractive
 # Another installer may hold the package lock for a while (a second build on the same machine).
 APT=(apt-get -o DPkg::Lock::Timeout=900)
 $SUDO "${APT[@]}" update -qq
+# Debian's nginx starts a system web server on port 80 when it is installed; the tests run
+# their own (tools/content-server.sh). While it installs, no service may start (policy-rc.d),
+# and it stays off at boot.
+NO_SERVICES=""
+if [[ " ${missing[*]} " == *" nginx "* ]] && [ ! -e /usr/sbin/policy-rc.d ]; then
+  NO_SERVICES=/usr/sbin/policy-rc.d
+  printf '#!/bin/sh\n# tools/setup.sh: no service starts while it installs\nexit 101\n' | $SUDO tee "$NO_SERVICES" >/dev/null
+  $SUDO chmod 755 "$NO_SERVICES"
+  trap '$SUDO rm -f "$NO_SERVICES"' EXIT
+fi
 $SUDO "${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+if [[ " ${missing[*]} " == *" nginx "* ]]; then
+  if [ -d /run/systemd/system ]; then $SUDO systemctl disable --now nginx.service >/dev/null 2>&1 || true
+  else $SUDO update-rc.d nginx disable >/dev/null 2>&1 || true
+  fi
+fi
