@@ -69,6 +69,15 @@ fi
 [ -d "$SERVED" ] || { echo "content-server.sh: no folder $SERVED to serve" >&2; exit 1; }
 SERVED="$(cd "$SERVED" && pwd -P)"
 
+# The paths go into nginx's configuration and a sed script: a character either would read as
+# syntax (a variable, the end of a directive, a block) is refused rather than quoted.
+for path in "$SERVED" "$BUILD" "$ROOT"; do
+  if [[ "$path" =~ [^][:alnum:]/._+@,=~%-] ]]; then
+    echo "content-server.sh: $path holds a character nginx's configuration would misread (use letters, digits and ./_+-@,=~%)" >&2
+    exit 2
+  fi
+done
+
 # nginx's own files: one folder per server (several run at once), removed when it ends; those of
 # servers killed outright are removed by the next one.
 RUNS="$BUILD/content-server-run"

@@ -41,6 +41,41 @@ printf 'data-dir = ../../user\n' > "$user"  # relative: from the file's folder
 plays_from "user file over the system's" "$work/user"
 plays_from "flag over both" "$work/flag" --data-dir "$work/flag"
 
+# An installed app with no flag: the video server from the user's file over the system's, the
+# CA and the connectivity site from the system's; the download goes through nginx.
+export CANTALUZ_BUILD="${CANTALUZ_BUILD:-$(cd "$(dirname "$app")" && pwd)}"
+CANTALUZ_NO_BUILD=1 bash "$(dirname "$0")/../../tools/content-server.sh" 0 --rate 2048 > "$work/server" &
+server=$!
+trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 200); do [ -s "$work/server" ] && break; sleep 0.05; done
+read -r base ca < "$work/server" || { echo "the content server did not start"; exit 1; }
+printf 'content-server = https://127.0.0.1:9/nothing-here
+ca-file = %s
+connectivity-url = %s/
+data-dir = %s
+' \
+  "$ca" "$base" "$work/installed" > "$system"
+printf 'content-server = %s
+' "$base" > "$user"
+cat > "$work/download.txt" <<'SCRIPT'
+wait 1
+tap tag:Level1
+wait 1.5
+tap @MenuSceneController.containerMenuItems#1
+wait 2.5
+expect scene Videos
+mark
+tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar
+wait 0.25
+sleep 3
+expect log "Se ha terminado de descargar el fichero: video1_1.mp4"
+expect no-log "Descarga fallida."
+SCRIPT
+if ! "$app" --headless --fixed-dt 0.016666 --script "$work/download.txt" > "$work/out" 2>&1 || [ ! -s "$work/installed/video1_1.mp4" ]; then
+  echo "download with the files' settings: $(grep -v '^INFO' "$work/out" | head -5)"; status=1
+fi
+rm "$user"
+
 expect2() {  # expect2 NAME TEXT ARGS...: exit status 2 and one line holding TEXT
   local name=$1 text=$2; shift 2
   "$app" --headless --script /dev/null "$@" > "$work/out" 2>&1; code=$?
