@@ -123,10 +123,14 @@ site() {  # site PORT
 start() {  # start PORT: nginx on PORT, answering; fails when it could not listen
   local port=$1
   site "$port" >"$RUN/site.conf"
-  if grep -v '^ *#' "$RUN/site.conf" | grep -qE '443|example.org|/srv/|/var/|/etc/letsencrypt'; then
-    echo "content-server.sh: packaging/nginx/cantaluz-videos.conf changed the lines it rewrites" >&2
-    exit 1
-  fi
+  local line
+  for line in "listen 127.0.0.1:$port ssl;" "server_name 127.0.0.1 localhost;" "ssl_certificate $TLS/server.pem;" \
+              "ssl_certificate_key $TLS/server.key;" "root $SERVED;" "access_log off;" "error_log $RUN/error.log warn;"; do
+    if ! grep -qF -- "$line" "$RUN/site.conf" || grep -v '^ *#' "$RUN/site.conf" | grep -qE 'listen (\[::\]:)?443 |/etc/letsencrypt|/var/log'; then
+      echo "content-server.sh: packaging/nginx/cantaluz-videos.conf changed the lines it rewrites (\"$line\")" >&2
+      exit 1
+    fi
+  done
   cat >"$RUN/nginx.conf" <<EOF
 # Written by tools/content-server.sh for one run.
 daemon off;
