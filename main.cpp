@@ -168,7 +168,7 @@ std::string userDataFolder() {
     const std::string folder = cz::defaultDataFolder();
     const fs::path firstParent = fs::path(folder).parent_path() / "Cantaluz", first = firstParent / "Cantaluz";
     std::error_code ec;
-    if (!fs::is_directory(first, ec) || fs::equivalent(first, folder, ec)) return folder;
+    if (!fs::path(folder).is_absolute() || !fs::is_directory(first, ec) || fs::equivalent(first, folder, ec)) return folder;
     const std::vector<std::string> left = cz::moveFolderContents(first.string(), folder);
     for (const std::string& why : left) cz::Log::info("No se ha podido mover a " + folder + ": " + why);
     if (left.empty()) cz::Log::info("Los vídeos guardados se han movido de " + first.string() + " a " + folder);
