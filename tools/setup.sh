@@ -41,4 +41,6 @@ if [[ " ${missing[*]} " == *" nginx "* ]]; then
   if [ -d /run/systemd/system ]; then $SUDO systemctl disable --now nginx.service >/dev/null 2>&1 || true
   else $SUDO update-rc.d nginx disable >/dev/null 2>&1 || true
   fi
+  # A system nginx started all the same (a policy of the machine's own) is stopped.
+  if [ -s /run/nginx.pid ]; then $SUDO nginx -s quit >/dev/null 2>&1 || true; fi
 fi
