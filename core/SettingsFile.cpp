@@ -127,6 +127,8 @@ std::string readSettingsFile(const std::string& path, Settings& settings) {
     if (status.type() == fs::file_type::not_found) return "";
     if (ec) return path + ": cannot read the settings file: " + ec.message();
     if (fs::is_directory(status)) return path + ": cannot read the settings file: it is a folder";
+    // A device or a pipe could be read for ever.
+    if (!fs::is_regular_file(status)) return path + ": cannot read the settings file: it is not a plain file";
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot read the settings file: " + std::strerror(errno);
     std::ostringstream text;

@@ -101,6 +101,7 @@ TEST_F(SettingsFileTest, AMissingFileSetsNothingAndAnUnreadableOneIsSaid) {
     EXPECT_EQ(s.contentServer, Settings().contentServer);
     const std::string asFolder = (folder / "certs").string();
     EXPECT_EQ(readSettingsFile(asFolder, s), asFolder + ": cannot read the settings file: it is a folder");
+    EXPECT_EQ(readSettingsFile("/dev/zero", s), "/dev/zero: cannot read the settings file: it is not a plain file");
 }
 
 TEST_F(SettingsFileTest, LaterSourcesWinKeyByKey) {
