@@ -19,7 +19,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     [ -s "$SERVER_OUT" ] && break
     sleep 0.05
   done
-  read -r BASE CA <"$SERVER_OUT"
+  read -r BASE CA <"$SERVER_OUT" || { echo "run.sh: the content server did not start" >&2; exit 1; }
   echo "Videos served at $BASE"
   ./cantaluz --content-server "$BASE" --ca-file "$CA" --connectivity-url "$BASE/" "$@"
   exit
