@@ -204,7 +204,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    cz::RecordingLogSink recorder;  // before anything logs: scripts check the start-up lines
+    // Only a script checks log lines (the start-up ones too: made before anything logs); a
+    // windowed run keeps none.
+    std::optional<cz::RecordingLogSink> recorder;
+    if (!o.script.empty()) recorder.emplace();
     cz::SdlLogSink sdlLog;
     cz::Log::addSink(&sdlLog);
     cz::registerAppTypes();
@@ -274,7 +277,7 @@ int main(int argc, char** argv) {
             host.frameSeconds = o.fixedDt.value_or(1.0 / 60);
             host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
             host.browser = &browser;
-            host.log = &recorder;
+            host.log = &*recorder;
             host.stopRequested = [] { return stopSignal != 0; };
             // The monkey's judge of a screen: a second after it opened, its fade overlay is clear.
             auto fade = [&engine]() -> cz::FadeScript* {

@@ -294,7 +294,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         return host_.screenshot(w[1]);
     }
     if (cmd == "mark" && w.size() == 1) {
-        mark_ = host_.log ? host_.log->lines.size() : 0;
+        if (host_.log) host_.log->mark();
         urlMark_ = host_.browser ? host_.browser->opened.size() : 0;
         soundMark_ = host_.sounds ? host_.sounds->played.size() : 0;
         videoMark_ = host_.movies ? host_.movies->played.size() : 0;
@@ -321,18 +321,16 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         return engine_.sceneName() == w[2] ? "" : "the loaded screen is " + engine_.sceneName();
     if ((what == "log" || what == "no-log" || what == "log-count") && w.size() >= 3) {
         if (!host_.log) return "no log recorder";
-        const int n = host_.log->count(w[2], mark_);
-        if (what == "log") return n > 0 ? "" : "no such line since the last mark";
-        if (what == "no-log") return n == 0 ? "" : "found " + std::to_string(n) + " such lines";
+        const int n = host_.log->count(w[2]);
+        if (what == "log") return n > 0 ? "" : "no such line since the last mark" + incompleteLog();
+        if (what == "no-log") return n == 0 && host_.log->complete() ? "" : "found " + std::to_string(n) + " such lines" + incompleteLog();
         float want;
         if (w.size() != 4 || !parseFloat(w[3], want)) return "log-count needs \"TEXT\" N";
-        return n == int(want) ? "" : "found " + std::to_string(n) + " such lines";
+        return n == int(want) && host_.log->complete() ? "" : "found " + std::to_string(n) + " such lines" + incompleteLog();
     }
     if (what == "log-starts" && w.size() == 3) {
         if (!host_.log) return "no log recorder";
-        for (size_t i = mark_; i < host_.log->lines.size(); ++i)
-            if (host_.log->lines[i].message.starts_with(w[2])) return "";
-        return "no line since the last mark begins so";
+        return host_.log->anyStartsWith(w[2]) ? "" : "no line since the last mark begins so" + incompleteLog();
     }
     if (what == "opened-url" && w.size() == 3) {
         if (!host_.browser) return "no browser recorder";
@@ -416,6 +414,12 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         return compare({c->a}, 0.01f, "the alpha");
     }
     return malformed("unknown check or wrong number of words");
+}
+
+std::string ScriptDriver::incompleteLog() const {
+    if (host_.log->complete()) return "";
+    return " (the log since the last mark holds more than " + std::to_string(RecordingLogSink::kCountedTexts) +
+           " different lines, too many to count: a mark nearer the check tells)";
 }
 
 std::string ScriptDriver::expectPlayedSound(const std::vector<std::string>& w) const {

@@ -78,6 +78,8 @@ private:
     std::string runLine(const std::vector<std::string>& words);
     std::string expect(const std::vector<std::string>& words);
     std::string expectPlayedSound(const std::vector<std::string>& words) const;
+    /// "" when the log recorder counts every line since the mark, else why a log check cannot tell.
+    std::string incompleteLog() const;
     void advance(int frames);
     /// Frames at the fixed frame time, each one waited out on the wall clock (for work that runs
     /// outside game time, such as a transfer).
@@ -87,7 +89,6 @@ private:
 
     Engine& engine_;
     ScriptHost host_;
-    size_t mark_ = 0;
     size_t urlMark_ = 0;
     size_t soundMark_ = 0;
     size_t videoMark_ = 0;

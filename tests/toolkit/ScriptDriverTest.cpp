@@ -309,6 +309,28 @@ TEST_F(ScriptTest, LogStartsMatchesTheBeginningOfALineSinceTheMark) {
     }
 }
 
+TEST_F(ScriptTest, ALongRunKeepsABoundedLogAndItsChecksStayRight) {
+    // Three times the kept lines: the earliest ones are folded into counts, and still found.
+    Log::info("el primero");
+    for (size_t i = 0; i < 3 * RecordingLogSink::kKeptLines; ++i) Log::info(i % 2 ? "par" : "impar " + std::to_string(i % 10));
+    Log::info("el último");
+    EXPECT_LE(world.log.lines.size(), RecordingLogSink::kKeptLines * 11 / 10);
+    const std::string n = std::to_string(3 * RecordingLogSink::kKeptLines / 2);
+    EXPECT_EQ(run("expect log \"el primero\"\nexpect log-count \"par\" " + n + "\nexpect log-starts \"impar 8\"\n"
+                  "expect log \"el último\"\nexpect no-log \"impar 1\"\nmark\nexpect no-log \"el primero\"\n"
+                  "expect no-log \"par\"\n"),
+              0);
+    EXPECT_TRUE(world.log.lines.empty()) << "a mark forgets what came before it";
+
+    // Too many different lines to count them all: a check that cannot tell says so.
+    for (size_t i = 0; i < RecordingLogSink::kCountedTexts + 2 * RecordingLogSink::kKeptLines; ++i)
+        Log::info("línea " + std::to_string(i));
+    EXPECT_EQ(run("expect log \"línea 0\"\nexpect log-starts \"línea 1\"\n"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("expect no-log \"nunca\"\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("too many to count: a mark nearer the check tells"), std::string::npos);
+}
+
 TEST_F(ScriptTest, WaitCoversTheTimeWithTheFewestFrames) {
     const double before = world.engine->clock().time();
     EXPECT_EQ(run("wait 0.5\nframes 2\n"), 0);
