@@ -78,6 +78,7 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
     frames(1);
     for (; report.events < run.events && report.problem.empty(); ++report.events) {
         if (run.stopRequested && run.stopRequested()) break;
+        if (run.betweenEvents && report.events % 1000 == 999) run.betweenEvents();
         if (report.events == run.events / 2) report.screensLate.insert(scene);  // where the second half begins
         const int kind = int(random() % 100);
         const Vec2 at = somewhere();

@@ -254,6 +254,15 @@ TEST_F(PlayedSoundTest, CountsTheClipsStartedSinceTheLastMark) {
     EXPECT_EQ(world.audio.playCount(), 4);  // every call reaches the device
 }
 
+TEST_F(PlayedSoundTest, ALongRunKeepsABoundedRecordAndItsCountsStayRight) {
+    // As a long monkey run would leave it: far more clips than are kept as they came.
+    for (int i = 0; i < 30000; ++i) world.sounds.played.push_back(i % 3 ? "Audios/pop" : "Audios/Click2");
+    EXPECT_EQ(run("frames 1\nexpect played-sound \"Audios/pop\" 20000\nexpect played-sound \"Audios/Click2\" 10000\n"
+                  "mark\ntap Pop\nexpect played-sound \"Audios/pop\" 1\nexpect played-sound \"Audios/Click2\" 0\n"),
+              0);
+    EXPECT_LE(world.sounds.played.size(), 11000u);
+}
+
 TEST_F(PlayedSoundTest, AFailureSaysWhatWasStarted) {
     struct Case {
         const char *script, *problem;
