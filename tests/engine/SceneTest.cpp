@@ -156,6 +156,37 @@ TEST(SceneAssets, AScreenChangeFreesWhatTheNewScreenDoesNotHold) {
     EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);  // missing: said once
 }
 
+// A name that leads out of its folder loads nothing and says why; a missing sound says so once.
+TEST(SceneAssets, NamesThatAreNotPlainAndMissingSoundsAreSaidOnce) {
+    TestWorld world;
+    world.assets.put("Sprites/dentro.png", fakePng(4, 4));
+    world.assets.put("Audios/dentro.wav", silentWav(1));
+    Assets& assets = world.engine->assets();
+    for (int twice = 0; twice < 2; ++twice) {
+        for (const char* name : {"../Sprites/dentro", "/Sprites/dentro", ".oculto", "a\\b", "a:b", "a\nb"})
+            EXPECT_EQ(assets.sprite(name), nullptr) << name;
+        EXPECT_EQ(assets.sprite("dentro", "Sprites/.."), nullptr);
+        EXPECT_EQ(assets.clip("Audios/../Audios/dentro"), 0u);
+        EXPECT_EQ(assets.clip("Audios/pop"), 0u);
+    }
+    EXPECT_NE(assets.sprite("dentro"), nullptr);  // a plain name still loads
+    EXPECT_NE(assets.clip("Audios/dentro"), 0u);
+    EXPECT_EQ(world.log.count("La imagen \"../Sprites/dentro\" de Sprites no tiene un nombre simple (sin carpetas ni punto al "
+                              "principio); se deja vacía."),
+              1);
+    EXPECT_EQ(world.log.count("La imagen \"dentro\" de Sprites/.. no tiene un nombre simple (sin carpetas ni punto al principio); "
+                              "se deja vacía."),
+              1);
+    EXPECT_EQ(world.log.count("El sonido \"Audios/../Audios/dentro\" no tiene un nombre simple (sin carpetas ni punto al "
+                              "principio); se deja sin sonido."),
+              1);
+    EXPECT_EQ(world.log.count("Falta el sonido \"Audios/pop\" (Audios/pop.ogg o .wav); se deja sin sonido."), 1);
+    for (const char* plain : {"Karaoke1_1", "Canción-2", "video.v2", "a b"}) EXPECT_TRUE(isPlainName(plain)) << plain;
+    for (const std::string notPlain : {"", ".", "..", "../x", "x/..", "C:x", "a\x7f"}) EXPECT_FALSE(isPlainName(notPlain)) << notPlain;
+    EXPECT_TRUE(isPlainName(std::string(100, 'a')));
+    EXPECT_FALSE(isPlainName(std::string(101, 'a')));
+}
+
 // A picture packaged at half density beside the full one is read where the view shows one pixel
 // per design pixel or fewer; the first screen's pictures are known from its files alone.
 TEST(SceneAssets, PicturesAreReadAtTheDensityTheViewNeedsAndAScreenListsItsOwn) {
