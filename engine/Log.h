@@ -43,7 +43,7 @@ public:
         std::string message;
     };
     /// At most this many lines are kept as written (a tenth more while they are being folded)...
-    static constexpr size_t kKeptLines = 10000;
+    static constexpr size_t kKeptLines = 1000;
     /// ...and at most this many different texts of the earlier ones are counted.
     static constexpr size_t kCountedTexts = 10000;
 

@@ -94,7 +94,7 @@ private:
     /// the entries from `mark` on, and the ones folded away since the mark, counted by text (a
     /// long monkey run starts hundreds of thousands of clips).
     struct RecordWindow {
-        static constexpr size_t kKept = 10000, kCounted = 10000;
+        static constexpr size_t kKept = 1000, kCounted = 10000;
         size_t mark = 0;
         std::unordered_map<std::string, int> earlier;
         bool complete = true;  // false: more different texts were folded than are counted
