@@ -133,7 +133,7 @@ std::string ScriptDriver::dumpTree() const {
             out << " " << (c->typeInfo() ? c->typeInfo()->name : "?");
             if (auto* l = dynamic_cast<Label*>(c.get())) {
                 const Rect b = l->estimatedBounds();
-                std::string shown = l->text.substr(0, 40);
+                std::string shown = utf8Prefix(l->text, 40);  // whole characters: "Jesús", never "Jes\xc3"
                 for (char& ch : shown)
                     if (ch == '\n') ch = ' ';
                 out << "=\"" << shown << "\" bounds(" << numberText(b.x) << ", " << numberText(b.y) << ", "

@@ -260,7 +260,7 @@ TEST_F(PlayedSoundTest, ALongRunKeepsABoundedRecordAndItsCountsStayRight) {
     EXPECT_EQ(run("frames 1\nexpect played-sound \"Audios/pop\" 20000\nexpect played-sound \"Audios/Click2\" 10000\n"
                   "mark\ntap Pop\nexpect played-sound \"Audios/pop\" 1\nexpect played-sound \"Audios/Click2\" 0\n"),
               0);
-    EXPECT_LE(world.sounds.played.size(), 11000u);
+    EXPECT_LE(world.sounds.played.size(), 1100u);
 }
 
 TEST_F(PlayedSoundTest, AFailureSaysWhatWasStarted) {
@@ -315,6 +315,24 @@ TEST_F(ScriptTest, LogStartsMatchesTheBeginningOfALineSinceTheMark) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(run(script), 1) << script;
         testing::internal::GetCapturedStderr();
+    }
+}
+
+TEST_F(ScriptTest, TheObjectTreeCutsLongLabelsBetweenCharacters) {
+    struct Case {
+        std::string text, shown;
+    };
+    const std::string thirtyNine(39, 'a');
+    const Case cases[] = {
+        {thirtyNine + "úes", thirtyNine + "ú"},  // the 40th character takes two bytes
+        {thirtyNine + "€€", thirtyNine + "€"},   // three
+        {"Jesús\nnos quiere", "Jesús nos quiere"},
+    };
+    ScriptHost host;
+    ScriptDriver d(*world.engine, host);
+    for (const Case& c : cases) {
+        world.find("Box/Caption")->getComponent<Label>()->setText(c.text);
+        EXPECT_NE(d.dumpTree().find("Label=\"" + c.shown + "\" bounds"), std::string::npos) << d.dumpTree();
     }
 }
 
