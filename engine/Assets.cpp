@@ -44,8 +44,8 @@ std::optional<Bytes> Assets::read(const std::string& path, std::initializer_list
 PictureReader Assets::pictureReader(AssetSource& source, const std::string& path) {
     return [source = &source, path](float scale) -> std::optional<PictureFile> {
         if (scale <= 1)
-            if (auto half = source->read(path + "@1x.png")) return PictureFile{std::move(*half), 1};
-        if (auto full = source->read(path + ".png")) return PictureFile{std::move(*full), kPictureDensity};
+            if (auto half = source->read(path + "@1x.png")) return PictureFile{std::move(*half), 1, path + "@1x.png"};
+        if (auto full = source->read(path + ".png")) return PictureFile{std::move(*full), kPictureDensity, path + ".png"};
         return std::nullopt;
     };
 }
