@@ -151,6 +151,14 @@ std::string defaultAssets() {
     return base + "assets";
 }
 
+/// The folder as an absolute path ("mydata" in /home/ana: /home/ana/mydata): the movie player is
+/// handed file:// addresses of the stored videos, which need one.
+std::string absoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    return ec ? folder : absolute.lexically_normal().string();
+}
+
 volatile std::sig_atomic_t stopSignal = 0;
 void onStopSignal(int signal) { stopSignal = signal; }
 
@@ -244,7 +252,7 @@ int main(int argc, char** argv) {
     platform.setAudio(audio.get());
     cz::SdlBrowser systemBrowser;
     cz::BrowserRecorder browser(o.headless && !o.realBrowser ? nullptr : &systemBrowser);
-    cz::DiskFileStore files(o.dataDir.empty() ? cz::defaultDataFolder() : o.dataDir);
+    cz::DiskFileStore files(absoluteFolder(o.dataDir.empty() ? cz::defaultDataFolder() : o.dataDir));
     cz::Downloader::removeUnfinishedDownloads(files);  // what a killed app was downloading
     cz::CurlHttpClient http(cz::Settings::current().caFile);
     // Headless runs record the addresses; a window plays them with libmpv inside it.
