@@ -201,6 +201,14 @@ std::string defaultAssets() {
     return base + "assets";
 }
 
+/// The folder as an absolute path ("mydata" in /home/ana: /home/ana/mydata): the movie player is
+/// handed file:// addresses of the stored videos, which need one.
+std::string absoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    return ec ? folder : absolute.lexically_normal().string();
+}
+
 volatile std::sig_atomic_t stopSignal = 0;
 void onStopSignal(int signal) { stopSignal = signal; }
 
@@ -258,7 +266,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    cz::RecordingLogSink recorder;  // before anything logs: scripts check the start-up lines
+    // Only a script checks log lines (the start-up ones too: made before anything logs); a
+    // windowed run keeps none.
+    std::optional<cz::RecordingLogSink> recorder;
+    if (!o.script.empty()) recorder.emplace();
     cz::SdlLogSink sdlLog;
     cz::Log::addSink(&sdlLog);
     cz::registerAppTypes();
@@ -296,7 +307,7 @@ int main(int argc, char** argv) {
     cz::SdlBrowser systemBrowser;
     cz::BrowserRecorder browser(o.headless && !o.realBrowser ? nullptr : &systemBrowser);
     const std::string& dataDir = cz::Settings::current().dataDir;
-    cz::DiskFileStore files(dataDir.empty() ? userDataFolder() : dataDir);
+    cz::DiskFileStore files(absoluteFolder(dataDir.empty() ? userDataFolder() : dataDir));
     cz::Downloader::removeUnfinishedDownloads(files);  // what a killed app was downloading
     cz::CurlHttpClient http(cz::Settings::current().caFile);
     // Headless runs record the addresses; a window plays them with libmpv inside it.
@@ -329,7 +340,7 @@ int main(int argc, char** argv) {
             host.frameSeconds = o.fixedDt.value_or(1.0 / 60);
             host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
             host.browser = &browser;
-            host.log = &recorder;
+            host.log = &*recorder;
             host.stopRequested = [] { return stopSignal != 0; };
             // The monkey's judge of a screen: a second after it opened, its fade overlay is clear.
             auto fade = [&engine]() -> cz::FadeScript* {

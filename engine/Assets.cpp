@@ -4,6 +4,27 @@
 
 namespace cz {
 
+bool isPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
+namespace {
+
+/// "Folder/name" with every part a plain name.
+bool isPlainPath(const std::string& path) {
+    size_t start = 0;
+    for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        if (!isPlainName(path.substr(start, slash - start))) return false;
+    return isPlainName(path.substr(start));
+}
+
+}  // namespace
+
 Assets::Assets(AssetSource& source, Renderer* renderer, AudioDevice* audio)
     : source_(source), renderer_(renderer), audio_(audio) {}
 
@@ -23,8 +44,8 @@ std::optional<Bytes> Assets::read(const std::string& path, std::initializer_list
 PictureReader Assets::pictureReader(AssetSource& source, const std::string& path) {
     return [source = &source, path](float scale) -> std::optional<PictureFile> {
         if (scale <= 1)
-            if (auto half = source->read(path + "@1x.png")) return PictureFile{std::move(*half), 1};
-        if (auto full = source->read(path + ".png")) return PictureFile{std::move(*full), kPictureDensity};
+            if (auto half = source->read(path + "@1x.png")) return PictureFile{std::move(*half), 1, path + "@1x.png"};
+        if (auto full = source->read(path + ".png")) return PictureFile{std::move(*full), kPictureDensity, path + ".png"};
         return std::nullopt;
     };
 }
@@ -37,6 +58,11 @@ const SpriteFrame* Assets::sprite(const std::string& name, const std::string& co
 
     std::optional<SpriteFrame> frame;
     SpriteFrame f;
+    if (!isPlainName(name) || !isPlainPath(collection)) {
+        Log::info("La imagen \"" + name + "\" de " + collection + " no tiene un nombre simple (sin carpetas ni punto al principio); se deja vacía.");
+        sprites_.emplace(path, std::nullopt);
+        return nullptr;
+    }
     if (renderer_) {
         const PictureReader reader = pictureReader(source_, path);
         f.texture = renderer_->loadPicture(reader, f.pixelWidth, f.pixelHeight);
@@ -83,10 +109,14 @@ ClipId Assets::clip(const std::string& path) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
     ClipId id = 0;
-    if (audio_) {
+    if (!isPlainPath(path)) {
+        Log::info("El sonido \"" + path + "\" no tiene un nombre simple (sin carpetas ni punto al principio); se deja sin sonido.");
+    } else if (audio_) {
         if (auto bytes = read(path, {".ogg", ".wav"})) {
             id = audio_->loadClip(*bytes);
             if (!id) Log::info("El sonido \"" + path + "\" no se puede leer (" + path + ".ogg o .wav); se deja sin sonido.");
+        } else {
+            Log::info("Falta el sonido \"" + path + "\" (" + path + ".ogg o .wav); se deja sin sonido.");
         }
     }
     clips_[path] = id;

@@ -13,6 +13,10 @@
 
 namespace cz {
 
+/// Whether `name` can be joined to a folder and stay in it: 1 to 100 bytes, no / \\ or :, no
+/// control character, and no dot at its head (neither "." nor ".." nor a hidden file).
+bool isPlainName(const std::string& name);
+
 /// A picture of the sprite collection.
 struct SpriteFrame {
     TextureId texture = 0;
@@ -45,7 +49,8 @@ public:
     /// How a packaged picture ("Folder/name") is read for a view drawn at a given scale: the
     /// half-density file at one target pixel per design pixel or less, when there is one.
     static PictureReader pictureReader(AssetSource& source, const std::string& path);
-    /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0.
+    /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0 (a missing
+    /// or broken one, or a path whose parts are not plain names, is logged once).
     ClipId clip(const std::string& path);
     /// Frees the pictures and clips that are not in use (a missing asset stays known as missing,
     /// so it is logged once).

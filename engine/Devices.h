@@ -40,6 +40,7 @@ inline constexpr float kPictureDensity = 2;
 struct PictureFile {
     Bytes bytes;
     float density = kPictureDensity;
+    std::string path = {};  // the packaged file it was read from ("Sprites/x.png"), for messages
 };
 /// Reads a picture's file for a view drawn at `scale` target pixels per design pixel.
 using PictureReader = std::function<std::optional<PictureFile>(float scale)>;

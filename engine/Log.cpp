@@ -25,11 +25,47 @@ void Log::write(LogLevel level, const std::string& message) {
     for (LogSink* sink : list) sink->write(level, message);
 }
 
+void RecordingLogSink::write(LogLevel level, const std::string& message) {
+    if (level == LogLevel::Error) {
+        ++errors_;
+        lastError_ = message;
+    }
+    lines.push_back({level, message});
+    if (lines.size() > kKeptLines + kKeptLines / 10) fold();
+}
+
+void RecordingLogSink::fold() {
+    const size_t folded = lines.size() - kKeptLines;
+    for (size_t i = 0; i < folded; ++i) {
+        auto it = earlier_.find(lines[i].message);
+        if (it != earlier_.end()) ++it->second;
+        else if (earlier_.size() < kCountedTexts) earlier_.emplace(std::move(lines[i].message), 1);
+        else complete_ = false;
+    }
+    lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(folded));
+}
+
+void RecordingLogSink::mark() {
+    lines.clear();
+    earlier_.clear();
+    complete_ = true;
+}
+
 int RecordingLogSink::count(const std::string& message, size_t from) const {
     int n = 0;
+    if (from == 0)
+        if (auto it = earlier_.find(message); it != earlier_.end()) n = it->second;
     for (size_t i = from; i < lines.size(); ++i)
         if (lines[i].message == message) ++n;
     return n;
+}
+
+bool RecordingLogSink::anyStartsWith(const std::string& prefix) const {
+    for (const Line& l : lines)
+        if (l.message.starts_with(prefix)) return true;
+    for (const auto& [text, n] : earlier_)
+        if (text.starts_with(prefix)) return true;
+    return false;
 }
 
 }  // namespace cz

@@ -3,6 +3,7 @@
 // stderr) receive each line with its level. The message text is what log checks compare.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cz {
@@ -32,23 +33,49 @@ private:
     static std::vector<LogSink*>& sinks();
 };
 
-/// A sink that keeps every line, for tests and the script driver.
+/// A sink that keeps the lines written since its last mark, for tests and the script driver: the
+/// latest of them as they were written, and how many times each earlier one was (a day-long run
+/// writes millions of lines; the checks look for lines by their text). A windowed run makes none.
 class RecordingLogSink : public LogSink {
 public:
     struct Line {
         LogLevel level;
         std::string message;
     };
+    /// At most this many lines are kept as written (a tenth more while they are being folded)...
+    static constexpr size_t kKeptLines = 1000;
+    /// ...and at most this many different texts of the earlier ones are counted.
+    static constexpr size_t kCountedTexts = 10000;
+
     RecordingLogSink() { Log::addSink(this); }
     ~RecordingLogSink() override { Log::removeSink(this); }
     RecordingLogSink(const RecordingLogSink&) = delete;
     RecordingLogSink& operator=(const RecordingLogSink&) = delete;
 
-    void write(LogLevel level, const std::string& message) override { lines.push_back({level, message}); }
-    /// Number of lines equal to message written at or after index `from`.
+    void write(LogLevel level, const std::string& message) override;
+    /// Forgets every line written so far: the checks look only at what comes after.
+    void mark();
+    /// Number of lines equal to message since the mark; with `from`, only those of `lines` at or
+    /// after that index.
     int count(const std::string& message, size_t from = 0) const;
+    /// Whether a line since the mark begins with `prefix`.
+    bool anyStartsWith(const std::string& prefix) const;
+    /// False when the earlier lines since the mark held more different texts than are counted:
+    /// a line may then be missed.
+    bool complete() const { return complete_; }
+    /// Error lines written since the sink was made (a mark does not reset it), and the latest.
+    long errors() const { return errors_; }
+    const std::string& lastError() const { return lastError_; }
 
-    std::vector<Line> lines;
+    std::vector<Line> lines;  // the latest lines since the mark, oldest first
+
+private:
+    void fold();
+
+    std::unordered_map<std::string, int> earlier_;  // texts of the lines folded away, with their count
+    bool complete_ = true;
+    long errors_ = 0;
+    std::string lastError_;
 };
 
 }  // namespace cz

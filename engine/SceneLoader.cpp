@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,14 @@ namespace {
 
 /// Numbers in screen data stay within this (design pixels, seconds, scales).
 constexpr double kLargestNumber = 1e6;
+/// Objects nest at most this deep (an object inside 64 others is refused): the tree is built,
+/// drawn and destroyed by recursion, and no screen needs a tenth of it.
+constexpr int kDeepestObject = 64;
+/// A screen holds at most this many objects, widgets included (widgets that include widgets
+/// twice over would otherwise multiply without end).
+constexpr size_t kMostObjects = 20000;
+/// The byte order mark an editor may put at the head of a UTF-8 file.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 struct LoadError {
     std::string message;
@@ -57,7 +66,7 @@ bool isObjectKey(const std::string& key) {
     return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
 }
 
-std::string lineAndColumn(const std::string& text, size_t byte) {
+std::string lineAndColumn(std::string_view text, size_t byte) {
     size_t line = 1, column = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -70,8 +79,22 @@ std::string lineAndColumn(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-/// Parses JSON text; on failure returns the message "line L, column C: not valid JSON (...)".
-std::optional<Json> parse(const std::string& text, std::string& error) {
+/// A long place cut in its middle, at a character boundary: "objects[0] \"A\".children[0] … \"Z\"".
+std::string shortened(const std::string& where) {
+    constexpr size_t kHead = 60, kTail = 100;
+    if (where.size() <= kHead + kTail + 10) return where;
+    auto boundary = [&](size_t i) {
+        while (i < where.size() && (static_cast<unsigned char>(where[i]) & 0xC0) == 0x80) ++i;
+        return i;
+    };
+    const size_t head = boundary(kHead), tail = boundary(where.size() - kTail);
+    return where.substr(0, head) + " … " + where.substr(tail);
+}
+
+/// Parses JSON text (a UTF-8 byte order mark at its head is skipped); on failure returns the
+/// message "line L, column C: not valid JSON (...)".
+std::optional<Json> parse(std::string_view text, std::string& error) {
+    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -87,6 +110,15 @@ std::optional<Json> parse(const std::string& text, std::string& error) {
     }
     return std::nullopt;
 }
+
+/// One level deeper while it lives.
+struct Nesting {
+    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    int& depth_;
+};
 
 class Builder {
 public:
@@ -119,9 +151,16 @@ private:
     /// An object of a file whose references are read below `frame` (null: this object is the frame).
     std::unique_ptr<GameObject> object(const Json& j, const Place& where, GameObject* frame) {
         if (!j.is_object()) fail(where, "an object must be a JSON object");
-        if (j.contains("widget")) return include(j, where, frame);
+        if (j.contains("widget")) return include(j, where, frame);  // its root is counted where it is read
         const std::string name = j.contains("name") ? text(j["name"], where + ".name") : std::string();
         const Place place = where + " \"" + name + "\"";
+        const Nesting nesting(depth_);
+        if (depth_ > kDeepestObject)
+            fail(Place{place.source, shortened(place.where)},
+                 "objects nest more than " + std::to_string(kDeepestObject) + " deep here (widgets included): make the tree flatter");
+        if (++objects_ > kMostObjects)
+            fail(place, "the screen holds more than " + std::to_string(kMostObjects) +
+                            " objects (widgets included): does a widget include another many times over?");
         for (auto& [key, value] : j.items()) {
             if (!isObjectKey(key) && key != "components" && key != "children")
                 fail(place, "unknown key \"" + key + "\"");
@@ -175,7 +214,10 @@ private:
         for (auto& [key, value] : j.items())
             if (isObjectKey(key)) objectKey(*o, key, value, place + "." + key);
         if (j.contains("components")) components(*o, j["components"], place + ".components", frame);
-        if (j.contains("children")) children(*o, j["children"], place + ".children", frame);
+        if (j.contains("children")) {
+            const Nesting inside(depth_);  // below the widget's root
+            children(*o, j["children"], place + ".children", frame);
+        }
         if (j.contains("set")) overrides(*o, j["set"], place + ".set", frame);
         return o;
     }
@@ -415,6 +457,8 @@ private:
     std::vector<std::string> including_;
     std::vector<PendingRef> refs_;
     std::vector<MadeComponent> made_;
+    int depth_ = 0;       // objects being read, one inside the other
+    size_t objects_ = 0;  // objects read so far
 };
 
 }  // namespace

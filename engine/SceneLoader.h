@@ -27,7 +27,9 @@
 //
 // Errors name the file and the place (and, inside a widget, the file and place that included
 // it): unknown types or fields, wrong value kinds, numbers out of range, missing objects, a
-// required reference left out, a screen name that does not exist.
+// required reference left out, a screen name that does not exist, objects nested more than 64
+// deep or more than 20,000 of them (widgets included), a widget that includes itself. A UTF-8
+// byte order mark at the head of a file is skipped.
 
 #include <functional>
 #include <memory>

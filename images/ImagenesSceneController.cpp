@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "images/ImageItemController.h"
@@ -25,6 +26,7 @@ void ImagenesSceneController::describe(Describer<ImagenesSceneController>& d) {
 
 void ImagenesSceneController::start() {
     SceneController::start();
+    keepShowablePictures();
     setLocalizedTexts();
     applyColorScheme();
     auto finished = [this](bool) {
@@ -42,6 +44,19 @@ void ImagenesSceneController::setLocalizedTexts() {
 void ImagenesSceneController::applyColorScheme() {
     sprTopBar->color = colorScheme.colorTopBar;
     sprBackground->color = colorScheme.colorBottomBar;
+}
+
+void ImagenesSceneController::keepShowablePictures() {
+    auto& names = const_cast<std::vector<std::string>&>(getImageListForCurrentLevel());
+    std::erase_if(names, [](const std::string& name) {
+        if (isPlainName(name)) return false;
+        Log::info("La imagen \"" + name + "\" de la galería no tiene un nombre simple (sin carpetas ni punto al principio): se omite.");
+        return true;
+    });
+    if (names.size() <= kMostPictures) return;
+    Log::info("La galería tiene " + std::to_string(names.size()) + " imágenes: se muestran las " + std::to_string(kMostPictures) +
+              " primeras.");
+    names.resize(kMostPictures);
 }
 
 const std::vector<std::string>& ImagenesSceneController::getImageListForCurrentLevel() const {

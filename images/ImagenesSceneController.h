@@ -7,7 +7,8 @@
 // colour), itemToInstantiate (hidden thumbnail template with an ImageItemController),
 // imageItemsContainer (the content of scrollImages), scrollImages (a ScrollArea),
 // imageBrowserController. arraySpriteNamesLevel1..3 hold the levels' picture names (their
-// defaults are the app's lists).
+// defaults are the app's lists); at start the level's list keeps only plain names, and its first
+// kMostPictures, each left out with a log line.
 
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     // Grid layout, local units of imageItemsContainer: the first thumbnail's place and the steps.
     static constexpr float kFirstX = -330, kFirstY = 180, kOffsetX = 330, kOffsetY = -215;
     static constexpr int kColumns = 3;
+    /// A gallery shows at most this many pictures: the browser's dots fit across the screen.
+    static constexpr size_t kMostPictures = 30;
 
     void start() override;
 
@@ -60,6 +63,9 @@ public:
 
 private:
     void fitScrollToRows();
+    /// Leaves out of the current level's list the names that lead out of a folder and those past
+    /// kMostPictures, with a log line.
+    void keepShowablePictures();
 };
 
 }  // namespace cz

@@ -8,6 +8,7 @@
 
 #include "core/ContentData.h"
 #include "core/GameState.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace cz {
@@ -34,6 +35,12 @@ KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const st
                             song["title"].is_string() && song.contains("lines") && song["lines"].is_array();
         if (!shaped) {
             Log::info("El catálogo " + file + " tiene una canción sin \"key\", \"title\" o \"lines\": se omite.");
+            continue;
+        }
+        if (!isPlainName(song["key"].get<std::string>())) {
+            // The key names the song's recording in its folder: it must not lead out of it.
+            Log::info("La canción \"" + song["key"].get<std::string>() + "\" de " + file +
+                      " no tiene un nombre simple (sin carpetas ni punto al principio): se omite.");
             continue;
         }
         KaraokeLyrics::LineTable lines;

@@ -34,7 +34,8 @@ public:
     static const std::vector<std::string>& titlesOfLevel(int level);
 
     /// One level's catalogue read from the JSON text of `file` (named in the log lines): a
-    /// malformed entry is left out with a log line; nothing throws.
+    /// malformed entry (a key that is not a plain name among them) is left out with a log line;
+    /// nothing throws.
     struct Level {
         SongTable songs;
         std::vector<std::string> titles;

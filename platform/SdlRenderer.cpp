@@ -362,9 +362,11 @@ struct SdlRenderer::Impl {
         if (!t.pending) return;
         std::optional<PictureFile> file = std::move(t.pending);
         t.pending.reset();
+        const std::string path = file ? file->path : "";
         const Decoded d = decodePicture(t.read, std::move(file));
         if (!d.surface) {
-            Log::info("Una imagen no se puede descodificar (su archivo está dañado); se deja vacía.");
+            if (path.empty()) Log::info("Una imagen no se puede descodificar (su archivo está dañado); se deja vacía.");
+            else Log::info("La imagen " + path + " no se puede descodificar (su archivo está dañado); se deja vacía.");
             return;
         }
         t.texture = SDL_CreateTextureFromSurface(renderer, d.surface);

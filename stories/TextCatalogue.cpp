@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ContentData.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace cz {
@@ -29,6 +30,11 @@ TextCatalogue TextCatalogue::parse(const std::string& json, const std::string& f
         const std::string key = entry["key"].get<std::string>();
         if (key.empty() || catalogue.texts.contains(key)) {
             Log::info("El catálogo " + file + " tiene una clave vacía o repetida (\"" + key + "\"): se omite.");
+            continue;
+        }
+        if (!isPlainName(key)) {  // the key names the recording in its folder: it must not lead out of it
+            Log::info("El catálogo " + file + " tiene una clave que no es un nombre simple (\"" + key +
+                      "\": sin carpetas ni punto al principio): se omite.");
             continue;
         }
         catalogue.texts.insert(key, entry["text"].get<std::string>());

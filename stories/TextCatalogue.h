@@ -2,7 +2,8 @@
 // A catalogue of texts read from a content file compiled into the app: a list of entries with a
 // key, a title and a plain text ({"stories": [...]} or {"prayers": [...]}, content/README.md).
 // The keys keep the file's order, and the n-th title belongs to the n-th key. A malformed entry
-// is left out with a log line; a missing or broken file gives an empty catalogue. Nothing throws.
+// (a key that is not a plain name among them: it names a recording in its folder) is left out
+// with a log line; a missing or broken file gives an empty catalogue. Nothing throws.
 
 #include <string>
 #include <vector>

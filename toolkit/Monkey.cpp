@@ -32,7 +32,7 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
     std::mt19937 random(run.seed);
     auto chance = [&](int percent) { return int(random() % 100) < percent; };
     auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
-    size_t logSeen = run.log ? run.log->lines.size() : 0;
+    const long errorsBefore = run.log ? run.log->errors() : 0;
 
     std::string scene;
     const GameObject* root = nullptr;
@@ -63,12 +63,10 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
                 }
             }
             if (changing) checked = true;  // another change: this screen is being left
-            // Each line is looked at once: a long run writes millions.
-            for (; run.log && logSeen < run.log->lines.size(); ++logSeen)
-                if (run.log->lines[logSeen].level == LogLevel::Error) {
-                    report.problem = "an error was logged: " + run.log->lines[logSeen].message;
-                    return;
-                }
+            if (run.log && run.log->errors() > errorsBefore) {
+                report.problem = "an error was logged: " + run.log->lastError();
+                return;
+            }
         }
     };
     auto somewhere = [&]() -> Vec2 {
@@ -80,6 +78,7 @@ MonkeyReport runMonkey(Engine& engine, const MonkeyRun& run) {
     frames(1);
     for (; report.events < run.events && report.problem.empty(); ++report.events) {
         if (run.stopRequested && run.stopRequested()) break;
+        if (run.betweenEvents && report.events % 1000 == 999) run.betweenEvents();
         if (report.events == run.events / 2) report.screensLate.insert(scene);  // where the second half begins
         const int kind = int(random() % 100);
         const Vec2 at = somewhere();

@@ -30,6 +30,8 @@ struct MonkeyRun {
     RecordingLogSink* log = nullptr;
     /// Asked between events: true ends the run early (a signal).
     std::function<bool()> stopRequested;
+    /// Called every thousand events (the driver keeps its records bounded).
+    std::function<void()> betweenEvents;
     /// The screens the second half of the run must reach again (empty: not checked).
     std::set<std::string> expectedScreens;
 };

@@ -133,7 +133,7 @@ std::string ScriptDriver::dumpTree() const {
             out << " " << (c->typeInfo() ? c->typeInfo()->name : "?");
             if (auto* l = dynamic_cast<Label*>(c.get())) {
                 const Rect b = l->estimatedBounds();
-                std::string shown = l->text.substr(0, 40);
+                std::string shown = utf8Prefix(l->text, 40);  // whole characters: "Jesús", never "Jes\xc3"
                 for (char& ch : shown)
                     if (ch == '\n') ch = ' ';
                 out << "=\"" << shown << "\" bounds(" << numberText(b.x) << ", " << numberText(b.y) << ", "
@@ -244,6 +244,7 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         run.changing = host_.screenChanging;
         run.log = host_.log;
         run.stopRequested = host_.stopRequested;
+        run.betweenEvents = [this] { foldRecords(); };
         // Only a long run is sure to wander everywhere.
         if (run.events >= 10000) run.expectedScreens = host_.monkeyScreens;
         const MonkeyReport report = runMonkey(engine_, run);
@@ -294,10 +295,10 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         return host_.screenshot(w[1]);
     }
     if (cmd == "mark" && w.size() == 1) {
-        mark_ = host_.log ? host_.log->lines.size() : 0;
-        urlMark_ = host_.browser ? host_.browser->opened.size() : 0;
-        soundMark_ = host_.sounds ? host_.sounds->played.size() : 0;
-        videoMark_ = host_.movies ? host_.movies->played.size() : 0;
+        if (host_.log) host_.log->mark();
+        if (host_.browser) urls_.start(host_.browser->opened);
+        if (host_.sounds) sounds_.start(host_.sounds->played);
+        if (host_.movies) videos_.start(host_.movies->played);
         return "";
     }
     if (cmd == "quit") {
@@ -321,36 +322,28 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         return engine_.sceneName() == w[2] ? "" : "the loaded screen is " + engine_.sceneName();
     if ((what == "log" || what == "no-log" || what == "log-count") && w.size() >= 3) {
         if (!host_.log) return "no log recorder";
-        const int n = host_.log->count(w[2], mark_);
-        if (what == "log") return n > 0 ? "" : "no such line since the last mark";
-        if (what == "no-log") return n == 0 ? "" : "found " + std::to_string(n) + " such lines";
+        const int n = host_.log->count(w[2]);
+        if (what == "log") return n > 0 ? "" : "no such line since the last mark" + incompleteLog();
+        if (what == "no-log") return n == 0 && host_.log->complete() ? "" : "found " + std::to_string(n) + " such lines" + incompleteLog();
         float want;
         if (w.size() != 4 || !parseFloat(w[3], want)) return "log-count needs \"TEXT\" N";
-        return n == int(want) ? "" : "found " + std::to_string(n) + " such lines";
+        return n == int(want) && host_.log->complete() ? "" : "found " + std::to_string(n) + " such lines" + incompleteLog();
     }
     if (what == "log-starts" && w.size() == 3) {
         if (!host_.log) return "no log recorder";
-        for (size_t i = mark_; i < host_.log->lines.size(); ++i)
-            if (host_.log->lines[i].message.starts_with(w[2])) return "";
-        return "no line since the last mark begins so";
+        return host_.log->anyStartsWith(w[2]) ? "" : "no line since the last mark begins so" + incompleteLog();
     }
     if (what == "opened-url" && w.size() == 3) {
         if (!host_.browser) return "no browser recorder";
-        std::string seen;
-        for (size_t i = urlMark_; i < host_.browser->opened.size(); ++i) {
-            if (host_.browser->opened[i] == w[2]) return "";
-            seen += " " + host_.browser->opened[i];
-        }
+        if (urls_.count(host_.browser->opened, w[2]) > 0) return "";
+        const std::string seen = urls_.seen(host_.browser->opened);
         return seen.empty() ? "no address was opened since the last mark" : "opened instead:" + seen;
     }
     if (what == "played-sound" && (w.size() == 3 || w.size() == 4)) return expectPlayedSound(w);
     if (what == "played-video" && w.size() == 3) {
         if (!host_.movies) return "no movie recorder";
-        std::string seen;
-        for (size_t i = videoMark_; i < host_.movies->played.size(); ++i) {
-            if (host_.movies->played[i] == w[2]) return "";
-            seen += " " + host_.movies->played[i];
-        }
+        if (videos_.count(host_.movies->played, w[2]) > 0) return "";
+        const std::string seen = videos_.seen(host_.movies->played);
         return seen.empty() ? "no video was played since the last mark" : "played instead:" + seen;
     }
     if (w.size() < 3) return "expect needs a selector";
@@ -418,18 +411,60 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
     return malformed("unknown check or wrong number of words");
 }
 
+void ScriptDriver::RecordWindow::start(const std::vector<std::string>& list) {
+    mark = list.size();
+    earlier.clear();
+    complete = true;
+}
+
+void ScriptDriver::RecordWindow::fold(std::vector<std::string>& list) {
+    if (list.size() <= kKept + kKept / 10) return;
+    const size_t folded = list.size() - kKept;
+    for (size_t i = mark; i < folded; ++i) {
+        auto it = earlier.find(list[i]);
+        if (it != earlier.end()) ++it->second;
+        else if (earlier.size() < kCounted) earlier.emplace(list[i], 1);
+        else complete = false;
+    }
+    list.erase(list.begin(), list.begin() + std::ptrdiff_t(folded));
+    mark = mark > folded ? mark - folded : 0;
+}
+
+int ScriptDriver::RecordWindow::count(const std::vector<std::string>& list, const std::string& text) const {
+    auto it = earlier.find(text);
+    int n = it == earlier.end() ? 0 : it->second;
+    for (size_t i = mark; i < list.size(); ++i) n += list[i] == text;
+    return n;
+}
+
+std::string ScriptDriver::RecordWindow::seen(const std::vector<std::string>& list) const {
+    std::set<std::string> texts;
+    for (const auto& [text, n] : earlier) texts.insert(text);
+    for (size_t i = mark; i < list.size(); ++i) texts.insert(list[i]);
+    std::string out;
+    for (const std::string& t : texts) out += " " + (t.empty() ? "(unnamed)" : t);
+    return out;
+}
+
+void ScriptDriver::foldRecords() {
+    if (host_.browser) urls_.fold(host_.browser->opened);
+    if (host_.sounds) sounds_.fold(host_.sounds->played);
+    if (host_.movies) videos_.fold(host_.movies->played);
+}
+
+std::string ScriptDriver::incompleteLog() const {
+    if (host_.log->complete()) return "";
+    return " (the log since the last mark holds more than " + std::to_string(RecordingLogSink::kCountedTexts) +
+           " different lines, too many to count: a mark nearer the check tells)";
+}
+
 std::string ScriptDriver::expectPlayedSound(const std::vector<std::string>& w) const {
     if (!host_.sounds) return "no sound recorder";
     float want = 0;
     if (w.size() == 4 && (!parseFloat(w[3], want) || want < 0)) return "played-sound needs \"Folder/name\" [N]";
-    int n = 0;
-    std::string seen;
-    for (size_t i = soundMark_; i < host_.sounds->played.size(); ++i) {
-        const std::string& path = host_.sounds->played[i];
-        n += path == w[2];
-        seen += " " + (path.empty() ? "(unnamed)" : path);
-    }
-    if (w.size() == 4 ? n == int(want) : n > 0) return "";
+    const int n = sounds_.count(host_.sounds->played, w[2]);
+    const std::string seen = sounds_.seen(host_.sounds->played);
+    if (w.size() == 4 ? n == int(want) && sounds_.complete : n > 0) return "";
     if (n > 0) return "it was started " + std::to_string(n) + " times since the last mark";
     return seen.empty() ? "no sound was started since the last mark" : "started instead:" + seen;
 }
@@ -445,6 +480,7 @@ int ScriptDriver::run(const std::string& script, const std::string& fileName) {
         const std::vector<std::string> words = splitScriptLine(line, true);
         if (words.empty()) continue;
         const std::string problem = runLine(words);
+        foldRecords();
         if (!problem.empty() && malformed_) {  // the script itself is wrong: say so in one line
             std::fprintf(stderr, "%s:%d: %s\n", fileName.c_str(), number, problem.c_str());
             return 2;

@@ -30,6 +30,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cz {
@@ -78,6 +79,8 @@ private:
     std::string runLine(const std::vector<std::string>& words);
     std::string expect(const std::vector<std::string>& words);
     std::string expectPlayedSound(const std::vector<std::string>& words) const;
+    /// "" when the log recorder counts every line since the mark, else why a log check cannot tell.
+    std::string incompleteLog() const;
     void advance(int frames);
     /// Frames at the fixed frame time, each one waited out on the wall clock (for work that runs
     /// outside game time, such as a transfer).
@@ -87,10 +90,24 @@ private:
 
     Engine& engine_;
     ScriptHost host_;
-    size_t mark_ = 0;
-    size_t urlMark_ = 0;
-    size_t soundMark_ = 0;
-    size_t videoMark_ = 0;
+    /// A recorder's list (clips started, addresses opened, videos played) as the checks see it:
+    /// the entries from `mark` on, and the ones folded away since the mark, counted by text (a
+    /// long monkey run starts hundreds of thousands of clips).
+    struct RecordWindow {
+        static constexpr size_t kKept = 1000, kCounted = 10000;
+        size_t mark = 0;
+        std::unordered_map<std::string, int> earlier;
+        bool complete = true;  // false: more different texts were folded than are counted
+        void start(const std::vector<std::string>& list);
+        /// Keeps the latest kKept entries of `list` (a tenth more before it folds).
+        void fold(std::vector<std::string>& list);
+        int count(const std::vector<std::string>& list, const std::string& text) const;
+        /// Every text since the mark, once each, each after a space.
+        std::string seen(const std::vector<std::string>& list) const;
+    };
+    /// Folds the recorders' lists (after every command, and between a monkey's events).
+    void foldRecords();
+    RecordWindow urls_, sounds_, videos_;
     int checks_ = 0;
     bool malformed_ = false;  // the failing line is not a valid command
     bool stopped_ = false;

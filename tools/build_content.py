@@ -28,6 +28,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import content_audio  # noqa: E402
 import content_pictures  # noqa: E402
+import content_rules  # noqa: E402
 import content_videos  # noqa: E402
 
 FONT_DIR = Path("/usr/share/fonts/truetype/andika")
@@ -87,6 +88,13 @@ def main() -> int:
     args = parser.parse_args()
     root, out = args.source, args.out
     content = root / "content"
+    # A broken catalogue stops the build before anything is made from it (a recording of a line
+    # of ten million characters would take all the machine's memory).
+    problems = content_rules.check_all(content)
+    for p in problems:
+        print(f"build_content: content/{p}", file=sys.stderr)
+    if problems:
+        return 1
 
     jobs = []
     # The cores this process may use (a CI runner or taskset may give fewer than the machine has).

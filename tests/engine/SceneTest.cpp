@@ -156,6 +156,37 @@ TEST(SceneAssets, AScreenChangeFreesWhatTheNewScreenDoesNotHold) {
     EXPECT_EQ(world.log.count("Falta la imagen \"nada\" (Sprites/nada.png); se deja vacía."), 1);  // missing: said once
 }
 
+// A name that leads out of its folder loads nothing and says why; a missing sound says so once.
+TEST(SceneAssets, NamesThatAreNotPlainAndMissingSoundsAreSaidOnce) {
+    TestWorld world;
+    world.assets.put("Sprites/dentro.png", fakePng(4, 4));
+    world.assets.put("Audios/dentro.wav", silentWav(1));
+    Assets& assets = world.engine->assets();
+    for (int twice = 0; twice < 2; ++twice) {
+        for (const char* name : {"../Sprites/dentro", "/Sprites/dentro", ".oculto", "a\\b", "a:b", "a\nb"})
+            EXPECT_EQ(assets.sprite(name), nullptr) << name;
+        EXPECT_EQ(assets.sprite("dentro", "Sprites/.."), nullptr);
+        EXPECT_EQ(assets.clip("Audios/../Audios/dentro"), 0u);
+        EXPECT_EQ(assets.clip("Audios/pop"), 0u);
+    }
+    EXPECT_NE(assets.sprite("dentro"), nullptr);  // a plain name still loads
+    EXPECT_NE(assets.clip("Audios/dentro"), 0u);
+    EXPECT_EQ(world.log.count("La imagen \"../Sprites/dentro\" de Sprites no tiene un nombre simple (sin carpetas ni punto al "
+                              "principio); se deja vacía."),
+              1);
+    EXPECT_EQ(world.log.count("La imagen \"dentro\" de Sprites/.. no tiene un nombre simple (sin carpetas ni punto al principio); "
+                              "se deja vacía."),
+              1);
+    EXPECT_EQ(world.log.count("El sonido \"Audios/../Audios/dentro\" no tiene un nombre simple (sin carpetas ni punto al "
+                              "principio); se deja sin sonido."),
+              1);
+    EXPECT_EQ(world.log.count("Falta el sonido \"Audios/pop\" (Audios/pop.ogg o .wav); se deja sin sonido."), 1);
+    for (const char* plain : {"Karaoke1_1", "Canción-2", "video.v2", "a b"}) EXPECT_TRUE(isPlainName(plain)) << plain;
+    for (const std::string notPlain : {"", ".", "..", "../x", "x/..", "C:x", "a\x7f"}) EXPECT_FALSE(isPlainName(notPlain)) << notPlain;
+    EXPECT_TRUE(isPlainName(std::string(100, 'a')));
+    EXPECT_FALSE(isPlainName(std::string(101, 'a')));
+}
+
 // A picture packaged at half density beside the full one is read where the view shows one pixel
 // per design pixel or fewer; the first screen's pictures are known from its files alone.
 TEST(SceneAssets, PicturesAreReadAtTheDensityTheViewNeedsAndAScreenListsItsOwn) {
@@ -296,6 +327,56 @@ TEST_F(WidgetTest, ErrorsNameTheWidgetFileAndWhereItWasIncluded) {
         world.addScene("S", c.screen);
         const std::string error = world.engine->checkScene("S");
         for (const char* part : c.mustContain) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+}
+
+/// An object `depth` deep: each one the only child of the one before ("L1", "L2"...).
+std::string nestedObjects(int depth, const std::string& innermost = R"({"name": "Last"})") {
+    std::string head, tail;
+    for (int i = 1; i < depth; ++i) {
+        head += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+        tail += "]}";
+    }
+    return head + innermost + tail;
+}
+
+TEST_F(WidgetTest, NestingIsBoundedAcrossWidgetsAndEveryWayOfOverflowingIsAMessage) {
+    // 40 deep inside the widget, and the widget 30 deep in the screen: 70 in all.
+    world.addWidget("Deep", nestedObjects(40));
+    std::string fanOut;  // Fan0 includes Fan1 twice, which includes Fan2 twice...: 2^20 objects
+    for (int i = 0; i < 20; ++i)
+        world.addWidget("Fan" + std::to_string(i), R"({"name": "F", "children": [{"widget": "Fan)" + std::to_string(i + 1) +
+                                                        R"("}, {"widget": "Fan)" + std::to_string(i + 1) + R"("}]})");
+    world.addWidget("Fan20", R"({"name": "Leaf"})");
+    world.addWidget("Ping", R"({"name": "P", "children": [{"widget": "Pong"}]})");
+    world.addWidget("Pong", R"({"name": "Q", "children": [{"widget": "Ping"}]})");
+    const std::string deepArray = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        std::string screen;
+        std::string error;  // "" when it loads
+    };
+    const Case cases[] = {
+        {R"({"objects": [)" + nestedObjects(64) + "]}", ""},
+        {"\xEF\xBB\xBF" R"({"objects": [{"name": "A"}]})", ""},  // an editor's byte order mark
+        {R"({"objects": [)" + nestedObjects(65) + "]}", "objects nest more than 64 deep here"},
+        {R"({"objects": [)" + nestedObjects(100000) + "]}", "objects nest more than 64 deep here"},
+        {R"({"objects": [)" + nestedObjects(30, R"({"widget": "Deep"})") + "]}", "widgets/Deep.json: object"},
+        {R"({"objects": [)" + nestedObjects(64, R"({"widget": "Panel", "children": [{"name": "Below"}]})") + "]}",
+         "objects nest more than 64 deep here"},
+        {R"({"objects": [{"widget": "Fan0"}]})", "the screen holds more than 20000 objects"},
+        {R"({"objects": [{"widget": "Ping"}]})", "the widget \"Ping\" includes itself"},
+        {R"({"objects": [{"name": "A", "position": )" + deepArray + "}]}", "objects[0] \"A\".position: expected [x, y]"},
+    };
+    for (const Case& c : cases) {
+        world.addScene("S", c.screen);
+        const std::string error = world.engine->checkScene("S");
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_NE(error.find("scenes/S.json"), std::string::npos) << error.substr(0, 300);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 2000u) << "a deep place is shortened: " << error.substr(0, 300);
     }
 }
 

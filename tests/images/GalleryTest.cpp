@@ -153,6 +153,24 @@ TEST_F(GalleryTest, ThirtyPicturesMakeTenRowsThatScrollIntoViewAndThirtyDots) {
     EXPECT_EQ(browser->currentImageIndex, 27);
 }
 
+TEST_F(GalleryTest, AListOfTwentyThousandIsCutToThirtyAndNamesLeadingOutOfTheFolderAreLeftOut) {
+    Names names{"../../escaped", "Imagenes1_1", "/etc/x", ".oculta"};
+    for (int i = 1; i < 20000; ++i) names.push_back("Foto" + std::to_string(i));
+    openSettled(1, names);
+    for (const char* name : {"../../escaped", "/etc/x", ".oculta"})
+        EXPECT_EQ(world.log.count(std::string("La imagen \"") + name +
+                                  "\" de la galería no tiene un nombre simple (sin carpetas ni punto al principio): se omite."),
+                  1);
+    EXPECT_EQ(world.log.count("La galería tiene 20000 imágenes: se muestran las 30 primeras."), 1);
+    ASSERT_EQ(screen->imageItemsContainer->children().size(), 30u);
+    EXPECT_EQ(thumbnail(0)->getComponent<ImageItemController>()->spriteNameBigImage, "Imagenes1_1");
+    EXPECT_EQ(browser->listIndicators.size(), 30u);
+    screen->scrollImages->setScrollPosition(screen->scrollImages->maxScroll());
+    openBrowserOn(29);  // the gallery stays usable to its end
+    EXPECT_EQ(shownPicture(), "Foto29");
+    EXPECT_EQ(dots(), std::string(29, '.') + "*");
+}
+
 TEST_F(GalleryTest, UpToThreeRowsTheGridDoesNotScroll) {
     openSettled(2);
     EXPECT_FLOAT_EQ(screen->scrollImages->maxScroll(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameState.h"
+#include "engine/Log.h"
 #include "karaoke/KaraokeLyrics.h"
 #include "karaoke/KaraokePlayerController.h"
 #include "karaoke/KaraokeSongController.h"
@@ -42,6 +43,21 @@ TEST_F(Catalogue, EachLevelHasItsSongsInDisplayOrderWithTheirTitles) {
     level(2);
     EXPECT_EQ(KaraokeLyrics::getLyricsDictionaryForCurrentLevel()[11].first, "Karaoke2_1");  // title 11 is its title
     EXPECT_EQ(KaraokeLyrics::getKarokeTitlesForCurrentLevel()[11], KaraokeLyrics::titlesOfLevel(2)[11]);
+}
+
+TEST_F(Catalogue, ASongWhoseKeyLeadsOutOfItsFolderIsLeftOutWithALogLine) {
+    RecordingLogSink log;
+    const KaraokeLyrics::Level level = KaraokeLyrics::parseLevel(R"({"songs": [
+        {"key": "../../../tmp/fuera", "title": "Fuera", "lines": [[1, "a"]]},
+        {"key": "sub\\dir", "title": "Fuera", "lines": [[1, "b"]]},
+        {"key": "Karaoke1_1", "title": "Dentro", "lines": [[1, "c"]]}]})",
+                                                                 "karaoke/levelX.json");
+    EXPECT_EQ(level.titles, std::vector<std::string>{"Dentro"});
+    for (const char* key : {"../../../tmp/fuera", "sub\\dir"})
+        EXPECT_EQ(log.count(std::string("La canción \"") + key +
+                            "\" de karaoke/levelX.json no tiene un nombre simple (sin carpetas ni punto al principio): se omite."),
+                  1)
+            << key;
 }
 
 TEST_F(Catalogue, AnyOtherLevelReadsLevelOne) {

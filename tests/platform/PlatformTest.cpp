@@ -667,6 +667,13 @@ TEST_F(SdlWindowTest, APictureIsDecodedWhenItIsFirstSeen) {
     frame(true);
     frame(false);
     EXPECT_EQ(log.count(said), 1) << "a broken picture is tried once";
+
+    // A packaged picture is named by its file.
+    const TextureId named = r.loadPicture([&](float) { return std::optional(PictureFile{broken, 2, "Sprites/roto.png"}); }, w, h);
+    r.beginFrame({0, 0, 0, 1});
+    r.drawTexture(named, {0, 0, 40, 20}, {512, 100}, {400, 200}, 0, {1, 1, 1, 1});
+    r.endFrame();
+    EXPECT_EQ(log.count("La imagen Sprites/roto.png no se puede descodificar (su archivo está dañado); se deja vacía."), 1);
 }
 
 // Frames that begin alike start from a layer that holds their still part: whatever changes in

@@ -78,6 +78,18 @@ TEST_F(CatalogueTest, MalformedEntriesAreLeftOutWithALogLineAndTitlesStayPaired)
     EXPECT_EQ(log.count("El catálogo stories/levelX.json tiene una entrada sin \"key\", \"title\" o \"text\": se omite."), 3);
     EXPECT_EQ(log.count("El catálogo stories/levelX.json tiene una clave vacía o repetida (\"Cuento1_1\"): se omite."), 1);
 
+    // A key names the recording in its folder: one that leads out of it is left out too.
+    const TextCatalogue escaping = TextCatalogue::parse(R"({"prayers": [
+        {"key": "../../escaped", "title": "Fuera", "text": "a"}, {"key": "Oracion1_1/..", "title": "Fuera", "text": "b"},
+        {"key": ".oculta", "title": "Fuera", "text": "c"}, {"key": "Oracion1_2", "title": "Dentro", "text": "d"}]})",
+                                                        "prayers/prayers.json", "prayers");
+    EXPECT_EQ(escaping.titles, std::vector<std::string>{"Dentro"});
+    for (const char* key : {"../../escaped", "Oracion1_1/..", ".oculta"})
+        EXPECT_EQ(log.count(std::string("El catálogo prayers/prayers.json tiene una clave que no es un nombre simple (\"") + key +
+                            "\": sin carpetas ni punto al principio): se omite."),
+                  1)
+            << key;
+
     for (const char* broken : {"", "{", "[]", R"({"prayers": {}})"}) {
         const TextCatalogue empty = TextCatalogue::parse(broken, "prayers/prayers.json", "prayers");
         EXPECT_TRUE(empty.texts.empty() && empty.titles.empty()) << broken;

@@ -254,6 +254,15 @@ TEST_F(PlayedSoundTest, CountsTheClipsStartedSinceTheLastMark) {
     EXPECT_EQ(world.audio.playCount(), 4);  // every call reaches the device
 }
 
+TEST_F(PlayedSoundTest, ALongRunKeepsABoundedRecordAndItsCountsStayRight) {
+    // As a long monkey run would leave it: far more clips than are kept as they came.
+    for (int i = 0; i < 30000; ++i) world.sounds.played.push_back(i % 3 ? "Audios/pop" : "Audios/Click2");
+    EXPECT_EQ(run("frames 1\nexpect played-sound \"Audios/pop\" 20000\nexpect played-sound \"Audios/Click2\" 10000\n"
+                  "mark\ntap Pop\nexpect played-sound \"Audios/pop\" 1\nexpect played-sound \"Audios/Click2\" 0\n"),
+              0);
+    EXPECT_LE(world.sounds.played.size(), 1100u);
+}
+
 TEST_F(PlayedSoundTest, AFailureSaysWhatWasStarted) {
     struct Case {
         const char *script, *problem;
@@ -307,6 +316,46 @@ TEST_F(ScriptTest, LogStartsMatchesTheBeginningOfALineSinceTheMark) {
         EXPECT_EQ(run(script), 1) << script;
         testing::internal::GetCapturedStderr();
     }
+}
+
+TEST_F(ScriptTest, TheObjectTreeCutsLongLabelsBetweenCharacters) {
+    struct Case {
+        std::string text, shown;
+    };
+    const std::string thirtyNine(39, 'a');
+    const Case cases[] = {
+        {thirtyNine + "úes", thirtyNine + "ú"},  // the 40th character takes two bytes
+        {thirtyNine + "€€", thirtyNine + "€"},   // three
+        {"Jesús\nnos quiere", "Jesús nos quiere"},
+    };
+    ScriptHost host;
+    ScriptDriver d(*world.engine, host);
+    for (const Case& c : cases) {
+        world.find("Box/Caption")->getComponent<Label>()->setText(c.text);
+        EXPECT_NE(d.dumpTree().find("Label=\"" + c.shown + "\" bounds"), std::string::npos) << d.dumpTree();
+    }
+}
+
+TEST_F(ScriptTest, ALongRunKeepsABoundedLogAndItsChecksStayRight) {
+    // Three times the kept lines: the earliest ones are folded into counts, and still found.
+    Log::info("el primero");
+    for (size_t i = 0; i < 3 * RecordingLogSink::kKeptLines; ++i) Log::info(i % 2 ? "par" : "impar " + std::to_string(i % 10));
+    Log::info("el último");
+    EXPECT_LE(world.log.lines.size(), RecordingLogSink::kKeptLines * 11 / 10);
+    const std::string n = std::to_string(3 * RecordingLogSink::kKeptLines / 2);
+    EXPECT_EQ(run("expect log \"el primero\"\nexpect log-count \"par\" " + n + "\nexpect log-starts \"impar 8\"\n"
+                  "expect log \"el último\"\nexpect no-log \"impar 1\"\nmark\nexpect no-log \"el primero\"\n"
+                  "expect no-log \"par\"\n"),
+              0);
+    EXPECT_TRUE(world.log.lines.empty()) << "a mark forgets what came before it";
+
+    // Too many different lines to count them all: a check that cannot tell says so.
+    for (size_t i = 0; i < RecordingLogSink::kCountedTexts + 2 * RecordingLogSink::kKeptLines; ++i)
+        Log::info("línea " + std::to_string(i));
+    EXPECT_EQ(run("expect log \"línea 0\"\nexpect log-starts \"línea 1\"\n"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("expect no-log \"nunca\"\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("too many to count: a mark nearer the check tells"), std::string::npos);
 }
 
 TEST_F(ScriptTest, WaitCoversTheTimeWithTheFewestFrames) {
