@@ -64,10 +64,12 @@ TEST_F(DownloaderTest, EachOutcomeTellsTheChildAndStoresOnlyAWholeVideo) {
         const char* path;
         bool error;
         size_t stored;  // bytes of the stored file; 0: none
+        size_t kept;    // bytes of the part kept for the next try; 0: none
     };
     const Case cases[] = {
-        {"/ok/300000", false, 300000}, {"/redirect-https", false, 5000}, {"/404", true, 0}, {"/500", true, 0},
-        {"/cut", true, 0},             {"/redirect-http", true, 0},     {"/nothing-here", true, 0},
+        {"/ok/300000", false, 300000, 0}, {"/redirect-https", false, 5000, 0}, {"/404", true, 0, 0}, {"/500", true, 0, 0},
+        {"/cut", true, 0, 100000},        {"/redirect-http", true, 0, 0},     {"/nothing-here", true, 0, 0},
+        {"/portal", true, 0, 0},          {"/long", true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -81,7 +83,7 @@ TEST_F(DownloaderTest, EachOutcomeTellsTheChildAndStoresOnlyAWholeVideo) {
         EXPECT_EQ(records.got[0].errorInfo, "Descarga fallida");  // the same text for both outcomes
         EXPECT_EQ(records.got[0].fileName, "video1_1.mp4");
         EXPECT_EQ((world.log.count("Descarga fallida.") > 0), c.error);
-        EXPECT_FALSE(world.has("video1_1.mp4.part"));
+        EXPECT_EQ(world.read("video1_1.mp4.part").size(), c.kept);
         if (c.stored) {
             EXPECT_EQ(world.read("video1_1.mp4"), text(patternBytes(c.stored)));
             ASSERT_FALSE(progress.empty());
@@ -90,6 +92,7 @@ TEST_F(DownloaderTest, EachOutcomeTellsTheChildAndStoresOnlyAWholeVideo) {
             EXPECT_FALSE(world.has("video1_1.mp4"));
         }
         std::filesystem::remove(world.path("video1_1.mp4"));
+        std::filesystem::remove(world.path("video1_1.mp4.part"));
     }
 }
 
@@ -129,7 +132,8 @@ TEST_F(DownloaderTest, AStallOfMoreThanSixtySecondsOfFrameTimeIsALostConnection)
     ASSERT_TRUE(runUntil(world, [&] { return !records.got.empty(); }, 1.0));
     EXPECT_TRUE(records.got[0].error);
     EXPECT_EQ(records.got[0].errorInfo, "Se ha perdido la conexión");
-    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.read("video1_4.mp4.part"), text(patternBytes(1000))) << "kept for the next try";
+    EXPECT_FALSE(world.has("video1_4.mp4"));
     EXPECT_GE(world.engine->clock().time(), 60.0);
 }
 
@@ -156,48 +160,73 @@ TEST_F(DownloaderTest, TwoDownloadsAtOnceEachStoreTheirFileAndEverySubscriberHea
     EXPECT_EQ(world.read("video1_2.mp4"), text(patternBytes(100000)));
 }
 
-TEST_F(DownloaderTest, EndingTheOwnerDuringADownloadRemovesThePartFileAndRaisesNothing) {
+TEST_F(DownloaderTest, EndingTheOwnerDuringADownloadKeepsThePartFileAndRaisesNothing) {
     download(server.url("/stall"), "video1_6.mp4");
     ASSERT_TRUE(runUntil(world, [&] { return world.has("video1_6.mp4.part"); }, 0.001));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first bytes arrive (held in the writer's buffer)
     world.frames(1, 0.001);
     owner->gameObject()->destroy();
     world.frames(2);
-    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.listing(), std::vector<std::string>{"video1_6.mp4.part"});
+    EXPECT_EQ(world.read("video1_6.mp4.part"), text(patternBytes(1000)));
     EXPECT_TRUE(records.got.empty());
 }
 
 // A file store whose writes fail: a read-only folder (no file can be made) or a full disk (the
-// writes stop after a few bytes).
+// writes stop after `room` bytes), and whose free space is what the test says.
 class FailingStore : public DiskFileStore {
 public:
-    FailingStore(std::string folder, bool readOnly) : DiskFileStore(std::move(folder)), readOnly_(readOnly) {}
+    FailingStore(std::string folder, bool readOnly, size_t room = 10000) : DiskFileStore(std::move(folder)), readOnly_(readOnly), room_(room) {}
     std::unique_ptr<FileWriter> openForWriting(const std::string& path) override {
-        if (readOnly_) return nullptr;
+        return readOnly_ ? nullptr : limited(DiskFileStore::openForWriting(path));
+    }
+    std::unique_ptr<FileWriter> openForAppending(const std::string& path) override {
+        return readOnly_ ? nullptr : limited(DiskFileStore::openForAppending(path));
+    }
+    std::optional<uint64_t> freeSpace() const override { return free; }
+    std::optional<uint64_t> free;
+
+private:
+    std::unique_ptr<FileWriter> limited(std::unique_ptr<FileWriter> real) {
         struct Full : FileWriter {
             std::unique_ptr<FileWriter> real;
-            size_t room = 10000;
+            size_t room = 0;
+            bool full = false;
             bool write(const uint8_t* d, size_t n) override {
-                if (n > room) return false;
+                if (n > room) return !(full = true);
                 room -= n;
                 return real->write(d, n);
             }
             bool finish() override { return real->finish(); }
+            bool outOfSpace() const override { return full; }
         };
         auto w = std::make_unique<Full>();
-        w->real = DiskFileStore::openForWriting(path);
+        w->real = std::move(real);
+        w->room = room_;
         return w;
     }
-
-private:
     bool readOnly_;
+    size_t room_;
 };
 
-TEST_F(DownloaderTest, AFolderThatCannotBeWrittenIsAFailedDownloadWithNothingLeft) {
-    for (bool readOnly : {true, false}) {
-        SCOPED_TRACE(readOnly ? "read-only folder" : "full disk");
+TEST_F(DownloaderTest, AFolderThatCannotBeWrittenOrADeviceThatFillsStoresNothing) {
+    const std::string noSpace = "No hay espacio suficiente en el dispositivo para este vídeo.";
+    struct Case {
+        const char* how;
+        bool readOnly;
+        std::optional<uint64_t> free;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"read-only folder", true, std::nullopt, "Descarga fallida"},
+        {"the disk fills halfway", false, std::nullopt, noSpace.c_str()},
+        {"free space minus 50 MiB below the length", false, Downloader::kSpareBytes + 299999, noSpace.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
         const auto dir = std::filesystem::temp_directory_path() / ("cantaluz-failing-" + std::to_string(::getpid()));
-        FailingStore store(dir.string(), readOnly);
+        FailingStore store(dir.string(), c.readOnly);
+        store.free = c.free;
         world.engine.reset();  // one engine at a time
         store.writeAll(store.join("video1_9.mp4"), Bytes{'o', 'l', 'd'});
         VideosWorld other{&curl, &store};
@@ -207,8 +236,8 @@ TEST_F(DownloaderTest, AFolderThatCannotBeWrittenIsAFailedDownloadWithNothingLef
         o->startSequence(Downloader::downloadFromUrl(server.url("/ok/300000"), store.folder(), "video1_9.mp4", [](float) {}));
         ASSERT_TRUE(runUntil(other, [&] { return !r.got.empty(); }));
         EXPECT_TRUE(r.got[0].error);
-        EXPECT_EQ(r.got[0].errorInfo, "Descarga fallida");
-        EXPECT_EQ(store.list(), std::vector<std::string>{"video1_9.mp4"});
+        EXPECT_EQ(r.got[0].errorInfo, c.message);
+        EXPECT_EQ(store.list(), std::vector<std::string>{"video1_9.mp4"}) << "no part, whole or not";
         EXPECT_EQ(text(*FolderAssetSource(dir.string()).read("video1_9.mp4")), "old");
         Downloader::unsubscribe(o);
         std::filesystem::remove_all(dir);
@@ -325,13 +354,21 @@ TEST_F(DownloaderStepsTest, ARiseRestartsTheStallCount) {
     EXPECT_FALSE(records.got[0].error);
 }
 
-TEST(DownloaderFiles, PartFilesLeftByAKilledAppAreRemovedAtStartAndNothingElse) {
+TEST(DownloaderFiles, AtStartOnlyThePartsOfVideosInTheCatalogueStay) {
     VideosWorld world;
-    world.write("video1_1.mp4", "stored");
-    world.write("video1_2.mp4.part", "half");
-    world.write("video3_3.mp4.part", "");
-    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files), 2);
-    EXPECT_EQ(world.listing(), std::vector<std::string>{"video1_1.mp4"});
+    for (const char* name : {"video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta", "video9_9.mp4.part", "video9_9.mp4.part.meta",
+                             "video1_3.mp4.part.meta", "video1_4.mp4.part", "video1_4.mp4.part.meta.part", "notes.txt"})
+        world.write(name, "x");
+    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files, {"video1_1.mp4", "video1_2.mp4", "video1_3.mp4", "video1_4.mp4"}), 1);
+    EXPECT_EQ(world.listing(), (std::vector<std::string>{"notes.txt", "video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta",
+                                                         "video1_4.mp4.part"}));
+    EXPECT_EQ(world.log.count("Borrada una descarga sin terminar: video9_9.mp4.part"), 1);
+    // The app's own catalogue: its videos' parts stay.
+    world.write("video3_13.mp4.part", "x");
+    world.write("video9_8.mp4.part", "x");
+    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files), 1);
+    EXPECT_TRUE(world.has("video3_13.mp4.part"));
+    EXPECT_FALSE(world.has("video9_8.mp4.part"));
 }
 
 TEST(DownloaderFiles, ExistsAndDeleteTakeTheFileNameFirstAndTheFolderSecond) {

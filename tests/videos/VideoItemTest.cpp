@@ -165,7 +165,7 @@ TEST_F(VideoItemTest, QuickSecondTapsStartOneDownload) {
     EXPECT_EQ(Downloader::subscriberCount(), 1u);
 }
 
-TEST_F(VideoItemTest, LeavingTheScreenDuringADownloadStopsItAndRemovesThePartFile) {
+TEST_F(VideoItemTest, LeavingTheScreenDuringADownloadStopsItAndKeepsThePartFile) {
     tapDownload(0);
     VirtualHttpClient::deliver(transfer(), "some bytes", 0.2f);
     world.frames(1);
@@ -175,7 +175,7 @@ TEST_F(VideoItemTest, LeavingTheScreenDuringADownloadStopsItAndRemovesThePartFil
     world.seconds(1.2);
     EXPECT_EQ(world.engine->sceneName(), "Menu");
     EXPECT_TRUE(t.aborted);
-    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.listing(), std::vector<std::string>{"video1_1.mp4.part"});
     EXPECT_EQ(Downloader::subscriberCount(), 0u);
 }
 
