@@ -11,22 +11,19 @@ namespace cz {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct Entry {
-    std::string title, cover, file, path;
-    uint64_t size = 0;   // 0: not given
-    std::string sha256;  // "": not given
-};
+using Entry = VideoCatalogue::Entry;
 
 bool isDigest(const std::string& s) {
     return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // The content test checks the file; here a malformed entry is skipped with a log line.
-std::vector<std::vector<Entry>> readCatalogue() {
-    const std::string file = "videos/videos.json";
+const std::string kFile = "videos/videos.json";
+
+std::vector<std::vector<Entry>> readCatalogue(const std::string& text) {
+    const std::string& file = kFile;
     std::vector<std::vector<Entry>> levels(3);
-    const Json doc = Json::parse(contentText(file), nullptr, false);
+    const Json doc = Json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
         Log::info("El catálogo " + file + " no tiene la lista \"levels\": no habrá vídeos.");
         return levels;
@@ -72,7 +69,7 @@ std::vector<std::vector<Entry>> readCatalogue() {
 }
 
 const std::vector<std::vector<Entry>>& entries() {
-    static const std::vector<std::vector<Entry>> read = readCatalogue();
+    static const std::vector<std::vector<Entry>> read = readCatalogue(contentText(kFile));
     return read;
 }
 
@@ -91,7 +88,13 @@ std::vector<std::string> VideoCatalogue::storedFileNames() {
     return names;
 }
 
-VideoCatalogue VideoCatalogue::make(const std::string& contentServer) {
+VideoCatalogue VideoCatalogue::make(const std::string& contentServer) { return build(entries(), contentServer); }
+
+VideoCatalogue VideoCatalogue::fromText(const std::string& json, const std::string& contentServer) {
+    return build(readCatalogue(json), contentServer);
+}
+
+VideoCatalogue VideoCatalogue::build(const std::vector<std::vector<Entry>>& entries, const std::string& contentServer) {
     VideoCatalogue c;
     std::vector<std::string>* arrays[3][5] = {
         {&c.arrayVideoTitlesLevel1, &c.arraySpriteNamesLevel1, &c.arrayVideoFileNamesLevel1, &c.arrayVideoURLsForStreamingLevel1, &c.arrayVideoURLsForDownloadLevel1},
@@ -100,7 +103,7 @@ VideoCatalogue VideoCatalogue::make(const std::string& contentServer) {
     std::vector<uint64_t>* sizes[3] = {&c.arrayVideoSizesLevel1, &c.arrayVideoSizesLevel2, &c.arrayVideoSizesLevel3};
     std::vector<std::string>* digests[3] = {&c.arrayVideoSha256Level1, &c.arrayVideoSha256Level2, &c.arrayVideoSha256Level3};
     for (size_t l = 0; l < 3; ++l) {
-        for (const Entry& e : entries()[l]) {
+        for (const Entry& e : entries[l]) {
             sizes[l]->push_back(e.size);
             digests[l]->push_back(e.sha256);
             arrays[l][0]->push_back(e.title);

@@ -41,10 +41,22 @@ struct VideoCatalogue {
     /// The catalogue with the addresses of `contentServer` ("https://host/base", with or without
     /// a final "/").
     static VideoCatalogue make(const std::string& contentServer);
+    /// The catalogue read from the JSON text of a videos.json (for tests of the reader).
+    static VideoCatalogue fromText(const std::string& json, const std::string& contentServer);
     /// The stored file names ("video1_1.mp4") of every level's videos.
     static std::vector<std::string> storedFileNames();
     /// `contentServer` joined with an entry's path ("/uploads/...").
     static std::string address(const std::string& contentServer, const std::string& path);
+
+    /// One video as the catalogue file gives it.
+    struct Entry {
+        std::string title, cover, file, path;
+        uint64_t size = 0;   // 0: not given
+        std::string sha256;  // "": not given
+    };
+
+private:
+    static VideoCatalogue build(const std::vector<std::vector<Entry>>& entries, const std::string& contentServer);
 };
 
 }  // namespace cz

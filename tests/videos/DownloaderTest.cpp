@@ -244,13 +244,26 @@ TEST_F(DownloaderTest, AFolderThatCannotBeWrittenOrADeviceThatFillsStoresNothing
     }
 }
 
-TEST_F(DownloaderTest, TheConnectivityCheckAnswersTrueOnlyForAnAnswerWithoutError) {
+TEST_F(DownloaderTest, TheConnectivityCheckCountsOnlyA200Or204FromTheAddressItself) {
+    // Any status the test asks for, as /status/N.
+    RawHttpServer statuses([](const RawHttpServer::Request& r) {
+        RawHttpServer::Reply reply;
+        const std::string code = r.path.substr(r.path.rfind('/') + 1);
+        reply.head = "HTTP/1.1 " + code + " Whatever\r\nContent-Length: 0\r\n";
+        if (code == "302") reply.head += "Location: " + r.path.substr(0, r.path.rfind('/')) + "/200\r\n";
+        return reply;
+    });
     struct Case {
         std::string url;
         bool reached;
     };
-    for (const Case& c : {Case{server.url("/ok/10"), true}, Case{server.url("/404"), false}, Case{plain.url("/redirect-http"), false},
-                          Case{"https://127.0.0.1:1/", false}}) {
+    const Case cases[] = {
+        {server.url("/ok/10"), true},           {statuses.url("/status/204"), true},  {statuses.url("/status/200"), true},
+        {server.url("/redirect-https"), false},  // a portal's answer is a redirect, even to a page that is there
+        {statuses.url("/status/302"), false},   {statuses.url("/status/203"), false}, {statuses.url("/status/206"), false},
+        {server.url("/404"), false},            {plain.url("/redirect-http"), false}, {"https://127.0.0.1:1/", false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         Settings::current().connectivityUrl = c.url;
         std::optional<bool> answer;
@@ -381,6 +394,35 @@ TEST(DownloaderFiles, ExistsAndDeleteTakeTheFileNameFirstAndTheFolderSecond) {
     EXPECT_TRUE(Downloader::deleteFile("video1_3.mp4", folder));
     EXPECT_FALSE(Downloader::deleteFile("video1_3.mp4", folder));
     EXPECT_TRUE(world.listing().empty());
+}
+
+TEST(DownloaderFiles, NamesThatAreNotPlainLeadNowhere) {
+    VideosWorld world;
+    const std::string folder = world.files->folder();
+    // A file beside the data folder that a name could reach.
+    const std::filesystem::path outside = world.dir.parent_path() / ("escaped-" + std::to_string(::getpid()) + ".mp4");
+    std::ofstream(outside) << "not the app's";
+    const std::string escape = "../" + outside.filename().string();
+    Owner* owner = world.host();
+    std::vector<DownloadedItemInfo> got;
+    Downloader::subscribe(owner, [&](DownloadedItemInfo info) { got.push_back(info); });
+    for (const std::string& name : {escape, std::string("a/b.mp4"), std::string("a\\b.mp4"), std::string(".."), std::string("."),
+                                    std::string(), std::string("a\0b.mp4", 7)}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(world.files->join(name), "");
+        EXPECT_EQ(Downloader::joinPath(folder, name), "");
+        EXPECT_FALSE(Downloader::checkIfFileExists(name, folder));
+        EXPECT_FALSE(Downloader::deleteFile(name, folder));
+        owner->startSequence(Downloader::downloadFromUrl("https://videos.test/v.mp4", folder, name, [](float) {}));
+        ASSERT_FALSE(got.empty());
+        EXPECT_TRUE(got.back().error);
+    }
+    EXPECT_TRUE(world.http.transfers.empty());
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.files->join("video1_1.mp4"), folder + "/video1_1.mp4");
+    Downloader::unsubscribe(owner);
+    std::filesystem::remove(outside);
 }
 
 }  // namespace

@@ -17,6 +17,15 @@ namespace cz::test {
 /// A component that owns sequences in tests.
 class Owner : public Component {};
 
+/// The data folder on disk; `refuseDeletes` makes it a folder whose files cannot be deleted (as a
+/// read-only one is, for any user but root).
+class TestDiskStore : public DiskFileStore {
+public:
+    using DiskFileStore::DiskFileStore;
+    bool remove(const std::string& path) override { return !refuseDeletes && DiskFileStore::remove(path); }
+    bool refuseDeletes = false;
+};
+
 class VideosWorld : public TestWorld {
 public:
     explicit VideosWorld(HttpClient* realHttp = nullptr, FileStore* store = nullptr) {
@@ -24,7 +33,7 @@ public:
         dir = std::filesystem::temp_directory_path() /
               ("cantaluz-videos-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(dir);
-        disk = std::make_unique<DiskFileStore>(dir.string());
+        disk = std::make_unique<TestDiskStore>(dir.string());
         files = store ? store : disk.get();
         Settings::current().connectivityUrl = "https://conectividad.test/";
         Settings::current().contentServer = "https://videos.test/";
@@ -65,7 +74,7 @@ public:
     }
 
     std::filesystem::path dir;
-    std::unique_ptr<DiskFileStore> disk;
+    std::unique_ptr<TestDiskStore> disk;
     FileStore* files = nullptr;
     VirtualHttpClient http;
     MovieRecorder movies;
