@@ -236,8 +236,10 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
         if (!firstStep && transfer) {
             const float progress = part->fraction().value_or(transfer->progress());
             callbackProgress(progress * 100);
-            // Bytes count as progress too: a body of unannounced length still rises.
+            // Bytes count as progress too: a body of unannounced length still rises; and a part
+            // started over (the server's file changed) rises again from nothing.
             const uint64_t bytes = part->stored();
+            if (bytes < lastBytes) lastProgress = -1.0f;
             if (lastProgress < progress || bytes > lastBytes) {
                 lastProgress = std::max(lastProgress, progress);
                 lastBytes = bytes;
@@ -246,9 +248,10 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
         }
         firstStep = false;
         if (!transfer || transfer->done()) {
-            std::string cause = transfer ? transfer->error() : part ? "no transfer" : "the file name is not a plain name";
+            std::string cause = transfer ? transfer->error() : part ? "no transfer" : files ? "the file name is not a plain name" : "no data folder";
             transfer.reset();
-            if (cause.empty()) cause = part->mismatch();
+            bool wrongWhole = false;  // the whole body came, and it is not the file expected
+            if (cause.empty()) wrongWhole = !(cause = part->mismatch()).empty();
             error = !cause.empty();
             std::string message = kDownloadFailed;
             if (part) {
@@ -257,7 +260,7 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
                 if (!error) part->forgetRecord();
                 else if (part->outOfSpace()) message = LocalizedMessages::kMessageNoSpace;
                 // A full disk, other bytes than asked for or a wrong whole cannot be resumed.
-                if (error && (part->mustGo() || cause == part->mismatch())) part->removeAll();
+                if (error && (part->mustGo() || wrongWhole)) part->removeAll();
             }
             if (error) {
                 Log::info("Descarga fallida.");

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define CZ_SHA_NI 1
+#endif
+
 namespace cz {
 
 namespace {
@@ -17,12 +23,76 @@ constexpr uint32_t kRound[64] = {
 
 constexpr uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
+#ifdef CZ_SHA_NI
+// The processor's SHA instructions (most x86 processors since 2016-2019) hash several times
+// faster than plain code: a download is hashed as fast as the loopback brings it.
+bool hasShaInstructions() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1) || !(c & bit_SSSE3)) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & (1u << 29)) != 0;
+}
+
+__attribute__((target("sha,sse4.1,ssse3"))) void blocksWithShaInstructions(uint32_t* state, const uint8_t* data, size_t blocks) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i tmp = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);        // CDAB
+    __m128i state1 = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);  // EFGH
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);                                                       // ABEF
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);                                                            // CDGH
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m128i abef = state0, cdgh = state1;
+        __m128i m[4];
+        for (int g = 0; g < 4; ++g) m[g] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * g)), byteSwap);
+        for (int g = 0; g < 16; ++g) {
+            __m128i& cur = m[g % 4];
+            __m128i& next = m[(g + 1) % 4];
+            __m128i& prev = m[(g + 3) % 4];
+            __m128i words = _mm_add_epi32(cur, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRound + 4 * g)));
+            state1 = _mm_sha256rnds2_epu32(state1, state0, words);
+            if (g >= 3 && g <= 14) next = _mm_sha256msg2_epu32(_mm_add_epi32(next, _mm_alignr_epi8(cur, prev, 4)), cur);
+            words = _mm_shuffle_epi32(words, 0x0E);
+            state0 = _mm_sha256rnds2_epu32(state0, state1, words);
+            if (g >= 1 && g <= 12) prev = _mm_sha256msg1_epu32(prev, cur);
+        }
+        state0 = _mm_add_epi32(state0, abef);
+        state1 = _mm_add_epi32(state1, cdgh);
+    }
+    tmp = _mm_shuffle_epi32(state0, 0x1B);        // FEBA
+    state1 = _mm_shuffle_epi32(state1, 0xB1);     // DCHG
+    state0 = _mm_blend_epi16(tmp, state1, 0xF0);  // DCBA
+    state1 = _mm_alignr_epi8(state1, tmp, 8);     // HGFE
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), state0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), state1);
+}
+
+#endif
+
+bool plainCodeOnly = false;
+
 }  // namespace
+
+bool Sha256::usesProcessorInstructions() {
+#ifdef CZ_SHA_NI
+    static const bool available = hasShaInstructions();
+    return available && !plainCodeOnly;
+#else
+    return false;
+#endif
+}
+
+void Sha256::usePlainCode(bool plain) { plainCodeOnly = plain; }
 
 void Sha256::reset() {
     state_ = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     buffered_ = 0;
     length_ = 0;
+}
+
+void Sha256::blocks(const uint8_t* p, size_t count) {
+#ifdef CZ_SHA_NI
+    if (usesProcessorInstructions()) return blocksWithShaInstructions(state_.data(), p, count);
+#endif
+    for (; count > 0; --count, p += 64) block(p);
 }
 
 void Sha256::block(const uint8_t* p) {
@@ -65,10 +135,12 @@ void Sha256::update(const uint8_t* data, size_t size) {
         data += take;
         size -= take;
         if (buffered_ < buffer_.size()) return;
-        block(buffer_.data());
+        blocks(buffer_.data(), 1);
         buffered_ = 0;
     }
-    for (; size >= 64; data += 64, size -= 64) block(data);
+    blocks(data, size / 64);
+    data += size / 64 * 64;
+    size %= 64;
     if (size > 0) std::memcpy(buffer_.data(), data, size);
     buffered_ = size;
 }

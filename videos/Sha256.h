@@ -18,7 +18,13 @@ public:
     /// The digest of everything fed so far, as 64 lowercase hex digits (the hash can go on).
     std::string hex() const;
 
+    /// Whether the processor's SHA instructions do the work (x86 since about 2017), else plain code.
+    static bool usesProcessorInstructions();
+    /// Plain code even where the instructions exist (the tests check both ways).
+    static void usePlainCode(bool plain);
+
 private:
+    void blocks(const uint8_t* p, size_t count);
     void block(const uint8_t* p);
     std::array<uint32_t, 8> state_;
     std::array<uint8_t, 64> buffer_;

@@ -367,6 +367,26 @@ TEST_F(DownloaderStepsTest, ARiseRestartsTheStallCount) {
     EXPECT_FALSE(records.got[0].error);
 }
 
+TEST_F(DownloaderStepsTest, APartStartedOverRisesAgainFromNothingWithoutCountingAsAStall) {
+    world.write("video1_1.mp4.part", std::string(5000, 'o'));
+    world.write("video1_1.mp4.part.meta", "\"old\"\n10000\n");
+    download();
+    ASSERT_EQ(world.http.last().options.resumeFrom, 5000u);
+    world.http.last().head.contentLength = 10000;  // the file changed: all of it again, 200
+    for (int i = 0; i < 4; ++i) {
+        VirtualHttpClient::deliver(world.http.last(), std::string(1000, 'n'), 0.1f * float(i + 1));
+        world.frames(50, 1.0);
+    }
+    EXPECT_TRUE(records.got.empty()) << "4000 bytes are below the 5000 of the old part, yet they rose";
+    EXPECT_FLOAT_EQ(progress.back(), 40.f);
+    VirtualHttpClient::deliver(world.http.last(), std::string(6000, 'n'), 1.0f);
+    VirtualHttpClient::finish(world.http.last());
+    world.frames(1);
+    ASSERT_EQ(records.got.size(), 1u);
+    EXPECT_FALSE(records.got[0].error);
+    EXPECT_TRUE(world.read("video1_1.mp4") == std::string(10000, 'n')) << "the new file whole, nothing of the old part";
+}
+
 TEST(DownloaderFiles, AtStartOnlyThePartsOfVideosInTheCatalogueStay) {
     VideosWorld world;
     for (const char* name : {"video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta", "video9_9.mp4.part", "video9_9.mp4.part.meta",

@@ -208,15 +208,20 @@ TEST(Sha256, DigestsOfKnownTextsFedInAnyPieces) {
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const Case& c : cases) {
-        for (size_t piece : {size_t(1), size_t(63), size_t(64), size_t(1000), size_t(1) << 20}) {
-            SCOPED_TRACE(std::to_string(c.input.size()) + " bytes in pieces of " + std::to_string(piece));
-            Sha256 h;
-            for (size_t at = 0; at < c.input.size(); at += piece)
-                h.update(reinterpret_cast<const uint8_t*>(c.input.data()) + at, std::min(piece, c.input.size() - at));
-            EXPECT_EQ(h.hex(), c.hex);
+    for (bool plain : {false, true}) {
+        Sha256::usePlainCode(plain);
+        SCOPED_TRACE(Sha256::usesProcessorInstructions() ? "with the processor's SHA instructions" : "plain code");
+        for (const Case& c : cases) {
+            for (size_t piece : {size_t(1), size_t(63), size_t(64), size_t(1000), size_t(1) << 20}) {
+                SCOPED_TRACE(std::to_string(c.input.size()) + " bytes in pieces of " + std::to_string(piece));
+                Sha256 h;
+                for (size_t at = 0; at < c.input.size(); at += piece)
+                    h.update(reinterpret_cast<const uint8_t*>(c.input.data()) + at, std::min(piece, c.input.size() - at));
+                EXPECT_EQ(h.hex(), c.hex);
+            }
         }
     }
+    Sha256::usePlainCode(false);
 }
 
 }  // namespace
