@@ -158,7 +158,9 @@ struct CurlHttpClient::Worker {
         curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->curlError);
         curl().curl_easy_setopt(e, CURLOPT_USERAGENT, "Cantaluz");
         // curl stops reading at the announced length, so a body longer than its Content-Length
-        // would pass as whole: the body is read to the connection's end and counted here.
+        // would pass as whole: the body is read to the connection's end (HTTP/1.1, the
+        // connection closed after the answer) and counted here.
+        curl().curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         curl().curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         s->headers = curl().curl_slist_append(s->headers, "Connection: close");
         if (s->resumeFrom > 0) {

@@ -98,7 +98,8 @@ public:
         const uint64_t remaining = total > offset ? total - offset : 0;
         if (const auto free = files_.freeSpace(); free && remaining > 0 && (*free < Downloader::kSpareBytes || *free - Downloader::kSpareBytes < remaining)) {
             noSpace_ = true;  // nothing written: a part there stays as it was
-            return "no hay sitio: faltan " + std::to_string(remaining) + " bytes y quedan " + std::to_string(*free);
+            return "no hay sitio para " + std::to_string(remaining) + " bytes: quedan " + std::to_string(*free) + " libres y se dejan siempre " +
+                   std::to_string(Downloader::kSpareBytes);
         }
         if (!open(offset)) return "no se puede escribir " + part_;
         // A validator that only says "about the same" (W/) cannot guard a Range request.
