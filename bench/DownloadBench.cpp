@@ -1,9 +1,14 @@
 // A large download from the local content server on the loopback while the app keeps its frames:
-// the app's throughput beside curl's own in the same run, the growth of the process's resident
-// memory during the transfer, and the frame time p99 with and without the download (the videos
-// screen drawn in full every frame, on SDL's software renderer).
+// the app's throughput beside curl's own (to a file, and to a file it then flushes to disk with
+// fsync, as the app does before its rename) in interleaved rounds, the growth of the process's
+// memory with the first download and the later ones, and the frame time p99 with and without the
+// download. The videos screen is opened as a screen change from the main screen, as a child
+// opens it, and drawn in full every frame on SDL's software renderer; a screenshot of it is taken
+// where the timing starts (its path is printed) and the bench stops if it shows no screen.
+// The download is checked against its size and SHA-256, as a catalogue entry that has them is
+// (CANTALUZ_BENCH_NO_DIGEST=1: without them), and the first tile shows its percentage.
 //
-//   build/default/bench/download_bench [MEGABYTES]    (default 200)
+//   build/default/bench/download_bench [MEGABYTES] [ROUNDS]    (default 200 MiB, 3 rounds)
 
 #include <SDL.h>
 
@@ -13,21 +18,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "AppTypes.h"
+#include "core/FadeScript.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
+#include "platform/PngFile.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
 #include "videos/Downloader.h"
+#include "videos/Sha256.h"
+#include "videos/VideoItemController.h"
+#include "videos/VideosSceneController.h"
 
 namespace fs = std::filesystem;
 
@@ -35,11 +46,45 @@ namespace {
 
 class Owner : public cz::Component {};
 
-double residentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+// Resident memory from /proc/self/status: all of it, and the anonymous part (heap, stacks: what
+// the process itself made, without the pages of the libraries and files it maps).
+struct Memory {
+    double residentMiB = 0, anonymousMiB = 0;
+};
+Memory memory() {
+    std::ifstream status("/proc/self/status");
+    Memory m;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) m.residentMiB = std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind("RssAnon:", 0) == 0) m.anonymousMiB = std::atof(line.c_str() + 8) / 1024.0;
+    }
+    return m;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// Distinct colours in a screenshot (a covered or undrawn screen has one).
+size_t coloursIn(const std::string& png) {
+    std::ifstream in(png, std::ios::binary);
+    const cz::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_Surface* s = cz::decodePng(bytes);
+    if (!s) return 0;
+    std::vector<uint32_t> seen;
+    for (int y = 0; y < s->h; y += 4)
+        for (int x = 0; x < s->w; x += 4) {
+            const uint32_t c = static_cast<const uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] & 0xFFFFFF;
+            if (std::find(seen.begin(), seen.end(), c) == seen.end() && seen.size() < 1000) seen.push_back(c);
+        }
+    SDL_FreeSurface(s);
+    return seen.size();
 }
 
 std::string firstLine(const std::string& command) {
@@ -64,16 +109,23 @@ double p99(std::vector<double> ms) {
 int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const long megabytes = argc > 1 ? std::atol(argv[1]) : 200;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const fs::path work = fs::temp_directory_path() / ("cantaluz-download-bench-" + std::to_string(getpid()));
     const fs::path served = work / "served", data = work / "data", tls = work / "tls";
     fs::create_directories(served);
     fs::create_directories(tls);
+    cz::Sha256 digest;
     {
         std::ofstream big(served / "big.mp4", std::ios::binary);
         std::vector<char> block(1 << 20);
         for (size_t i = 0; i < block.size(); ++i) block[i] = char(i * 131 + i / 977);
-        for (long i = 0; i < megabytes; ++i) big.write(block.data(), std::streamsize(block.size()));
+        for (long i = 0; i < megabytes; ++i) {
+            block[0] = char(i);  // no two blocks alike
+            big.write(block.data(), std::streamsize(block.size()));
+            digest.update(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+        }
     }
+    const cz::Downloader::Expected expected{uint64_t(megabytes) << 20, digest.hex()};
     // The server (nginx, tools/content-server.sh) in the background; its first line is "BASE_URL CA_FILE".
     const std::string t = tls.string();
     const std::string pidFile = t + "/server.pid";
@@ -86,14 +138,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // curl's own throughput in this run, writing to the same disk.
     fs::create_directories(data);
-    const std::string curlSpeed =
-        firstLine("curl -s --cacert " + ca + " -o " + (data / "curl.mp4").string() + " -w '%{speed_download}' " + url);
-    fs::remove(data / "curl.mp4");
-    const double curlNullMBs =
-        std::atof(firstLine("curl -s --cacert " + ca + " -o /dev/null -w '%{speed_download}' " + url).c_str()) / 1e6;
-    const double curlMBs = std::atof(curlSpeed.c_str()) / 1e6;
+    const std::string curlToFile = "curl -s --cacert " + ca + " -o " + (data / "curl.mp4").string() + " " + url;
+    const std::string curlThenFsync = curlToFile + " && sync " + (data / "curl.mp4").string();
+    auto timeCommand = [&](const std::string& command) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const double s = seconds(t0);
+        fs::remove(data / "curl.mp4");
+        return status == 0 ? s : 0.0;
+    };
 
     cz::registerAppTypes();
     cz::FolderAssetSource assets(CANTALUZ_BENCH_ASSETS);
@@ -109,13 +163,16 @@ int main(int argc, char** argv) {
     cz::DiskFileStore files(data.string());
     cz::CurlHttpClient http(ca);
     cz::GameState::Instance().setCurrentLevelSelected(1);
-    double baseP99 = 0, downloadP99 = 0, seconds = 0, growth = 0, longest = 0;
+    const double bytes = double(megabytes) * 1048576.0;
+    std::vector<double> appMBs, curlMBs, curlFsyncMBs, busyP99;
+    double baseP99 = 0, longest = 0;
+    Memory beforeFirst, afterFirst, peakFirst, peakLater;
     size_t frames = 0;
-    bool failed = true;
+    const std::string shot = (fs::temp_directory_path() / "cantaluz-download-bench-screen.png").string();
     {
         cz::Engine engine({&assets, renderer, &audio, nullptr, &files, &http, nullptr});
         engine.sceneNames = cz::Utils::sceneNames();
-        if (std::string e = engine.loadFirstScene("Videos"); !e.empty()) {
+        if (std::string e = engine.loadFirstScene("Main"); !e.empty()) {
             std::fprintf(stderr, "download_bench: %s\n", e.c_str());
             return 1;
         }
@@ -123,48 +180,99 @@ int main(int argc, char** argv) {
             const auto f0 = std::chrono::steady_clock::now();
             renderer->invalidate();
             engine.frame(1.0 / 60);
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+            return seconds(f0) * 1000;
         };
+        for (int i = 0; i < 90; ++i) frame();  // the main screen uncovered
+        // The videos screen as a child opens it: a change of screen, fading in.
+        auto fade = [&engine]() -> cz::FadeScript* {
+            cz::GameObject* o = engine.find("Overlay/FadeScene");
+            return o ? o->getComponent<cz::FadeScript>() : nullptr;
+        };
+        if (!fade()) {
+            std::fprintf(stderr, "download_bench: the main screen has no fade overlay\n");
+            return 1;
+        }
+        fade()->startSequence(fade()->goToScene("Videos"));
+        for (int i = 0; i < 600 && (engine.sceneName() != "Videos" || !fade() || fade()->changing() || fade()->currentAlpha() > 0); ++i) frame();
         for (int i = 0; i < 120; ++i) frame();  // settle: the grid built, its pictures loaded
+        if (std::string e = platform.screenshot(shot); !e.empty() || engine.sceneName() != "Videos" || coloursIn(shot) < 16) {
+            std::fprintf(stderr, "download_bench: the videos screen is not drawn where the timing starts (%s, %zu colours in %s)\n",
+                         engine.sceneName().c_str(), coloursIn(shot), shot.c_str());
+            return 1;
+        }
         std::vector<double> idle;
         for (int i = 0; i < 240; ++i) idle.push_back(frame());
         baseP99 = p99(idle);
 
         auto* owner = engine.find("Controller")->addComponent<Owner>();
-        bool done = false;
-        cz::Downloader::subscribe(owner, [&](cz::DownloadedItemInfo info) {
-            done = true;
-            failed = info.error;
-        });
-        const double before = residentMiB();
-        double peak = before;
-        std::vector<double> busy;
-        const auto t0 = std::chrono::steady_clock::now();
-        owner->startSequence(cz::Downloader::downloadFromUrl(url, files.folder(), "big.mp4", [](float) {}));
-        while (!done) {
-            busy.push_back(frame());
-            peak = std::max(peak, residentMiB());
+        // The first tile shows the percentage, as a downloading tile does: a label changes each frame.
+        cz::VideoItemController* tile =
+            engine.find("Controller")->getComponent<cz::VideosSceneController>()->scrollContainer->child(0)->getComponent<cz::VideoItemController>();
+        auto showProgress = [tile](float percent) {
+            tile->containerProgreso->setActive(true);
+            tile->lblProgreso->setText(std::to_string(int(percent)) + "%");
+        };
+        for (int round = 0; round < rounds; ++round) {
+            bool done = false, failed = true;
+            cz::Downloader::subscribe(owner, [&](cz::DownloadedItemInfo info) {
+                done = true;
+                failed = info.error;
+            });
+            const Memory before = memory();
+            Memory peak = before;
+            std::vector<double> busy;
+            const auto t0 = std::chrono::steady_clock::now();
+            owner->startSequence(cz::Downloader::downloadFromUrl(url, files.folder(), "big.mp4", showProgress,
+                                                                 std::getenv("CANTALUZ_BENCH_NO_DIGEST") ? cz::Downloader::Expected{} : expected));
+            while (!done) {
+                busy.push_back(frame());
+                const Memory m = memory();
+                peak.residentMiB = std::max(peak.residentMiB, m.residentMiB);
+                peak.anonymousMiB = std::max(peak.anonymousMiB, m.anonymousMiB);
+            }
+            const double s = seconds(t0);
+            cz::Downloader::unsubscribe(owner);
+            if (failed || fs::file_size(data / "big.mp4") != fs::file_size(served / "big.mp4")) {
+                std::fprintf(stderr, "download_bench: the download failed\n");
+                return 1;
+            }
+            fs::remove(data / "big.mp4");
+            for (int i = 0; i < 30; ++i) frame();
+            if (round == 0) {
+                beforeFirst = before;
+                peakFirst = peak;
+                afterFirst = memory();
+            } else {
+                peakLater.residentMiB = std::max(peakLater.residentMiB, peak.residentMiB - before.residentMiB);
+                peakLater.anonymousMiB = std::max(peakLater.anonymousMiB, peak.anonymousMiB - before.anonymousMiB);
+            }
+            appMBs.push_back(bytes / 1e6 / s);
+            busyP99.push_back(p99(busy));
+            longest = std::max(longest, *std::max_element(busy.begin(), busy.end()));
+            frames += busy.size();
+            // curl in the same round, to the same disk.
+            const double c = timeCommand(curlToFile), cf = timeCommand(curlThenFsync);
+            curlMBs.push_back(c > 0 ? bytes / 1e6 / c : 0);
+            curlFsyncMBs.push_back(cf > 0 ? bytes / 1e6 / cf : 0);
         }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        growth = peak - before;
-        downloadP99 = p99(busy);
-        longest = *std::max_element(busy.begin(), busy.end());
-        frames = busy.size();
     }
     const std::string serverPid = firstLine("cat " + pidFile);
     if (!serverPid.empty()) std::system(("kill " + serverPid).c_str());
-    const bool whole = !failed && fs::file_size(data / "big.mp4") == fs::file_size(served / "big.mp4");
     fs::remove_all(work);
-    if (!whole) {
-        std::fprintf(stderr, "download_bench: the download failed\n");
-        return 1;
-    }
-    const double appMBs = double(megabytes) * 1048576.0 / 1e6 / seconds;
-    std::printf("download of %ld MiB over HTTPS on the loopback, the videos screen drawn every frame\n", megabytes);
-    std::printf("  throughput      app %7.1f MB/s   curl to a file %7.1f MB/s (%.0f%% of it)   curl to /dev/null %7.1f MB/s\n",
-                appMBs, curlMBs, curlMBs > 0 ? 100 * appMBs / curlMBs : 0.0, curlNullMBs);
-    std::printf("  resident memory grew %.1f MiB during the transfer\n", growth);
-    std::printf("  frame time p99  %.2f ms while downloading (%zu frames, longest %.2f ms), %.2f ms without\n", downloadP99, frames,
+    const double app = median(appMBs), curl = median(curlMBs), curlFsync = median(curlFsyncMBs);
+    std::printf("download of %ld MiB over HTTPS on the loopback, size and SHA-256 checked, the videos screen drawn every frame\n", megabytes);
+    std::printf("(medians of %d interleaved rounds; screen where the timing starts: %s)\n", rounds, shot.c_str());
+    std::printf("  throughput      app %7.1f MB/s   curl to a file %7.1f MB/s (app %.0f%% of it)   curl + fsync %7.1f MB/s (app %.0f%% of it)\n",
+                app, curl, curl > 0 ? 100 * app / curl : 0.0, curlFsync, curlFsync > 0 ? 100 * app / curlFsync : 0.0);
+    std::printf("  rounds (MB/s)  ");
+    for (int i = 0; i < rounds; ++i) std::printf("  app %.0f curl %.0f curl+fsync %.0f |", appMBs[size_t(i)], curlMBs[size_t(i)], curlFsyncMBs[size_t(i)]);
+    std::printf("\n");
+    std::printf("  memory, first download: resident %+.1f MiB at its peak, %+.1f MiB after it (anonymous %+.1f peak, %+.1f after)\n",
+                peakFirst.residentMiB - beforeFirst.residentMiB, afterFirst.residentMiB - beforeFirst.residentMiB,
+                peakFirst.anonymousMiB - beforeFirst.anonymousMiB, afterFirst.anonymousMiB - beforeFirst.anonymousMiB);
+    if (rounds > 1)
+        std::printf("  memory, later downloads: resident %+.1f MiB at their peak (anonymous %+.1f)\n", peakLater.residentMiB, peakLater.anonymousMiB);
+    std::printf("  frame time p99  %.2f ms while downloading (%zu frames, longest %.2f ms), %.2f ms without\n", median(busyP99), frames,
                 longest, baseP99);
     return 0;
 }

@@ -31,6 +31,10 @@ public:
     static inline const std::string kCreditos = "kCreditos";
     static inline const std::string kCreditosSinFormato = "kCreditosSinFormato";
 
+    // What a video tile's message box tells when the device cannot keep a video (fixed texts)
+    static inline const std::string kMessageNoSpace = "No hay espacio suficiente en el dispositivo para este vídeo.";
+    static inline const std::string kMessageDeleteFailed = "No se ha podido borrar el vídeo.";
+
     // Video titles, level 1
     static inline const std::string kVideoTitle1_1 = "kVideoTitleLevel1Iglesias";
     static inline const std::string kVideoTitle1_2 = "kVideoTitleLevel1Pastelillos";

@@ -138,7 +138,15 @@ public:
     virtual bool write(const uint8_t* data, size_t size) = 0;
     /// Flushes the file to disk and closes it; false when that failed. Nothing is written after.
     virtual bool finish() = 0;
+    /// The last write or finish failed because the disk (or the user's quota) is full.
+    virtual bool outOfSpace() const { return false; }
 };
+
+/// A plain file name: not empty, not "." or "..", and no '/', '\\' or NUL in it. The data
+/// folder joins nothing else, so no name from a catalogue leads out of it.
+inline bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
 
 /// The app's persistent data folder.
 class FileStore {
@@ -146,7 +154,8 @@ public:
     virtual ~FileStore() = default;
     /// The folder's path (ends without a separator).
     virtual std::string folder() const = 0;
-    /// `folder()` joined with a file name.
+    /// `folder()` joined with a plain file name (isPlainFileName); "" for any other name, which
+    /// no operation below accepts.
     virtual std::string join(const std::string& fileName) const = 0;
     virtual bool exists(const std::string& path) const = 0;
     /// Deletes a file; false when it could not.
@@ -159,6 +168,16 @@ public:
     virtual std::unique_ptr<FileWriter> openForWriting(const std::string& /*path*/) { return nullptr; }
     /// Renames a file over another (replacing it); false when it could not.
     virtual bool rename(const std::string& /*from*/, const std::string& /*to*/) { return false; }
+    /// Opens a file to append to (creating it when missing); null when it cannot.
+    virtual std::unique_ptr<FileWriter> openForAppending(const std::string& /*path*/) { return nullptr; }
+    /// Size of a file in bytes; nothing when there is no such file.
+    virtual std::optional<uint64_t> fileSize(const std::string& /*path*/) const { return std::nullopt; }
+    /// Reads a file piece by piece (never all of it at once); false when it could not be read.
+    virtual bool readEach(const std::string& /*path*/, const std::function<void(const uint8_t*, size_t)>& /*piece*/) const {
+        return false;
+    }
+    /// Bytes free for the app in folder(); nothing when unknown.
+    virtual std::optional<uint64_t> freeSpace() const { return std::nullopt; }
     /// The names of the files in folder().
     virtual std::vector<std::string> list() const { return {}; }
 };

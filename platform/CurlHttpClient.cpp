@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,7 +22,8 @@ constexpr int kIdlePollMs = 60 * 1000;
 #define CURL_FUNCTIONS(X)                                                                           \
     X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_cleanup) \
     X(curl_easy_strerror) X(curl_multi_init) X(curl_multi_add_handle) X(curl_multi_remove_handle)     \
-    X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_poll) X(curl_multi_wakeup) X(curl_multi_cleanup)
+    X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_poll) X(curl_multi_wakeup) X(curl_multi_cleanup)        \
+    X(curl_slist_append) X(curl_slist_free_all) X(curl_easy_header)
 struct CurlApi {
     CZ_LIBRARY_FIELDS(CURL_FUNCTIONS)
 };
@@ -47,15 +49,56 @@ struct TransferState {
     std::string url;
     FileWriter* sink = nullptr;
     bool finishSink = false;
+    uint64_t resumeFrom = 0;
+    std::string ifRange;
+    bool followRedirects = true;
+    std::function<std::string(const HttpHead&)> onHead;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
     std::atomic<uint64_t> received{0};
     std::atomic<uint64_t> announced{0};
     std::atomic<bool> abortRequested{false};
     std::atomic<bool> done{false};
     std::string error;  // written before `done` is set, read after
-    bool writeFailed = false;  // worker only
+    int status = 0;     // likewise
+    // Worker only:
+    bool writeFailed = false;
+    bool headSeen = false;
+    std::string refused;  // what onHead answered
+    int64_t length = -1;  // the Content-Length announced; -1: none
     char curlError[CURL_ERROR_SIZE] = {};
 };
+
+std::string header(CURL* easy, const char* name) {
+    curl_header* h = nullptr;
+    if (curl().curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &h) != CURLHE_OK || !h || !h->value) return "";
+    return h->value;
+}
+
+/// Hands the final answer's head to onHead once; false when it was refused.
+bool acceptHead(TransferState* state) {
+    if (state->headSeen) return state->refused.empty();
+    state->headSeen = true;
+    const std::string length = header(state->easy, "Content-Length");
+    if (!length.empty() && length.find_first_not_of("0123456789") == std::string::npos && length.size() < 19) {
+        state->length = std::stoll(length);
+        state->announced = uint64_t(state->length);
+    }
+    if (!state->onHead) return true;
+    HttpHead head;
+    long status = 0;
+    curl().curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
+    head.status = int(status);
+    head.contentLength = state->length;
+    char* type = nullptr;
+    curl().curl_easy_getinfo(state->easy, CURLINFO_CONTENT_TYPE, &type);
+    if (type) head.contentType = type;
+    head.etag = header(state->easy, "ETag");
+    head.lastModified = header(state->easy, "Last-Modified");
+    head.contentRange = header(state->easy, "Content-Range");
+    state->refused = state->onHead(head);
+    return state->refused.empty();
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<TransferState*>(user);
@@ -64,6 +107,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     long status = 0;
     curl().curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) return CURL_WRITEFUNC_ERROR;  // an error page is not the file
+    if (!acceptHead(state)) return CURL_WRITEFUNC_ERROR;
     if (state->sink && !state->sink->write(reinterpret_cast<const uint8_t*>(data), bytes)) {
         state->writeFailed = true;
         return CURL_WRITEFUNC_ERROR;
@@ -74,7 +118,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
     auto* state = static_cast<TransferState*>(user);
-    if (total > 0) state->announced.store(uint64_t(total), std::memory_order_relaxed);
+    if (total > 0 && state->length < 0) state->announced.store(uint64_t(total), std::memory_order_relaxed);
     return state->abortRequested.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
@@ -97,7 +141,7 @@ struct CurlHttpClient::Worker {
         curl().curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
         curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s->followRedirects ? 1L : 0L);
         curl().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         curl().curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
         curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -113,6 +157,18 @@ struct CurlHttpClient::Worker {
         curl().curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
         curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->curlError);
         curl().curl_easy_setopt(e, CURLOPT_USERAGENT, "Cantaluz");
+        // curl stops reading at the announced length, so a body longer than its Content-Length
+        // would pass as whole: the body is read to the connection's end (HTTP/1.1, the
+        // connection closed after the answer) and counted here.
+        curl().curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl().curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        s->headers = curl().curl_slist_append(s->headers, "Connection: close");
+        if (s->resumeFrom > 0) {
+            const std::string range = std::to_string(s->resumeFrom) + "-";
+            curl().curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());  // curl copies it
+            if (!s->ifRange.empty()) s->headers = curl().curl_slist_append(s->headers, ("If-Range: " + s->ifRange).c_str());
+        }
+        if (s->headers) curl().curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->headers);
         curl().curl_multi_add_handle(multi, e);
         running.push_back(s);
     }
@@ -120,22 +176,32 @@ struct CurlHttpClient::Worker {
     void finish(const std::shared_ptr<TransferState>& s, CURLcode result) {
         long status = 0;
         curl().curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_off_t length = -1;
-        curl().curl_easy_getinfo(s->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        // An empty body's head is seen now; a transfer that failed first never shows its head.
+        if (result == CURLE_OK && !s->abortRequested && status >= 200 && status < 300) acceptHead(s.get());
+        const int64_t length = s->length;
+        const uint64_t received = s->received;
+        // A server that closes without TLS's goodbye after the whole announced body still sent it.
+        const bool wholeThenCut = result == CURLE_RECV_ERROR && length >= 0 && received == uint64_t(length);
         std::string error;
         if (s->abortRequested) error = "transfer aborted";
+        else if (!s->refused.empty()) error = s->refused;
         else if (s->writeFailed) error = "the body could not be written";
         else if (status >= 400) error = "HTTP status " + std::to_string(status);
-        else if (result != CURLE_OK) error = s->curlError[0] ? s->curlError : curl().curl_easy_strerror(result);
-        else if (length >= 0 && s->received < uint64_t(length))
-            error = "body cut after " + std::to_string(s->received.load()) + " of " + std::to_string(length) + " bytes";
+        else if (result != CURLE_OK && !wholeThenCut) error = s->curlError[0] ? s->curlError : curl().curl_easy_strerror(result);
         else if (status < 200 || status >= 300) error = "HTTP status " + std::to_string(status);
+        else if (length >= 0 && received < uint64_t(length))
+            error = "body cut after " + std::to_string(received) + " of " + std::to_string(length) + " bytes";
+        else if (length >= 0 && received > uint64_t(length))
+            error = "the body is longer (" + std::to_string(received) + " bytes) than the " + std::to_string(length) + " announced";
         if (error.empty() && s->finishSink && s->sink && !s->sink->finish()) error = "the body could not be flushed to disk";
         curl().curl_multi_remove_handle(multi, s->easy);
         curl().curl_easy_cleanup(s->easy);
         s->easy = nullptr;
+        if (s->headers) curl().curl_slist_free_all(s->headers);
+        s->headers = nullptr;
         std::lock_guard lock(mutex);
         s->error = error;
+        s->status = int(status);
         s->done.store(true, std::memory_order_release);
         ended.notify_all();
     }
@@ -205,6 +271,11 @@ public:
         std::lock_guard lock(worker_->mutex);
         return state_->error;
     }
+    int status() const override {
+        if (!done()) return 0;
+        std::lock_guard lock(worker_->mutex);
+        return state_->status;
+    }
     void abort() override { abortAndWait(); }
 
 private:
@@ -265,6 +336,10 @@ std::unique_ptr<HttpTransfer> CurlHttpClient::get(const std::string& url, HttpGe
     state->url = url;
     state->sink = options.sink;
     state->finishSink = options.finishSink;
+    state->resumeFrom = options.resumeFrom;
+    state->ifRange = options.ifRange;
+    state->followRedirects = options.followRedirects;
+    state->onHead = std::move(options.onHead);
     std::string missing;
     if (!worker_->multi && !loadCurl(&missing)) {  // ends at once, as a failed transfer
         state->error = missing;

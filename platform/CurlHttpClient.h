@@ -2,7 +2,9 @@
 // HTTP(S) on libcurl: one worker thread drives every transfer through curl's multi interface and
 // writes each body to its sink as it arrives; the main thread reads the transfers' state once per
 // frame. TLS peers and host names are always verified (against `caFile` when set); redirects are
-// followed to https only; a status of 400 or more, a cut body or a failed write is an error.
+// followed to https only; a status of 400 or more, a body shorter or longer than its
+// Content-Length or a failed write is an error. HTTP/1.1, one connection a transfer: a body is
+// read to the connection's end and counted against its length, which curl alone would not do.
 
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -52,21 +53,27 @@ public:
         if (f_) std::fclose(f_);
     }
     bool write(const uint8_t* data, size_t size) override {
-        return f_ && (size == 0 || std::fwrite(data, 1, size, f_) == size);
+        return check(f_ && (size == 0 || std::fwrite(data, 1, size, f_) == size));
     }
     bool finish() override {
         if (!f_) return false;
-        bool ok = std::fflush(f_) == 0;
+        bool ok = check(std::fflush(f_) == 0);
 #if defined(__unix__) || defined(__APPLE__)
-        ok = ok && fsync(fileno(f_)) == 0;
+        ok = ok && check(fsync(fileno(f_)) == 0);
 #endif
-        ok = std::fclose(f_) == 0 && ok;
+        ok = check(std::fclose(f_) == 0) && ok;
         f_ = nullptr;
         return ok;
     }
+    bool outOfSpace() const override { return full_; }
 
 private:
+    bool check(bool ok) {
+        if (!ok && (errno == ENOSPC || errno == EDQUOT)) full_ = true;
+        return ok;
+    }
     std::FILE* f_;
+    bool full_ = false;
 };
 
 bool writeAndSync(const std::string& path, const Bytes& data) {
@@ -94,19 +101,22 @@ DiskFileStore::DiskFileStore(std::string folder) : folder_(std::move(folder)) {
     std::filesystem::create_directories(folder_, ec);
 }
 
-std::string DiskFileStore::join(const std::string& fileName) const { return folder_ + "/" + fileName; }
+std::string DiskFileStore::join(const std::string& fileName) const {
+    return isPlainFileName(fileName) ? folder_ + "/" + fileName : std::string();
+}
 
 bool DiskFileStore::exists(const std::string& path) const {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 bool DiskFileStore::remove(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::remove(path, ec);
+    return !path.empty() && std::filesystem::remove(path, ec);
 }
 
 bool DiskFileStore::writeAll(const std::string& path, const Bytes& data) {
+    if (path.empty()) return false;
     const std::string temporary = path + ".part";
     std::error_code ec;
     if (writeAndSync(temporary, data)) {
@@ -118,13 +128,45 @@ bool DiskFileStore::writeAll(const std::string& path, const Bytes& data) {
 }
 
 std::unique_ptr<FileWriter> DiskFileStore::openForWriting(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
     if (!f) return nullptr;
     return std::make_unique<DiskFileWriter>(f);
 }
 
+std::unique_ptr<FileWriter> DiskFileStore::openForAppending(const std::string& path) {
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
+    if (!f) return nullptr;
+    return std::make_unique<DiskFileWriter>(f);
+}
+
+std::optional<uint64_t> DiskFileStore::fileSize(const std::string& path) const {
+    std::error_code ec;
+    if (!exists(path)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return uint64_t(size);
+}
+
+bool DiskFileStore::readEach(const std::string& path, const std::function<void(const uint8_t*, size_t)>& piece) const {
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> buffer(256 * 1024);
+    while (size_t got = std::fread(buffer.data(), 1, buffer.size(), f)) piece(buffer.data(), got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+std::optional<uint64_t> DiskFileStore::freeSpace() const {
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder_, ec);
+    if (ec) return std::nullopt;
+    return uint64_t(space.available);
+}
+
 bool DiskFileStore::rename(const std::string& from, const std::string& to) {
     std::error_code ec;
+    if (from.empty() || to.empty()) return false;
     std::filesystem::rename(from, to, ec);
     return !ec;
 }

@@ -30,6 +30,10 @@ public:
     /// a crash or a full disk never leaves a partial file under the final name.
     bool writeAll(const std::string& path, const Bytes& data) override;
     std::unique_ptr<FileWriter> openForWriting(const std::string& path) override;
+    std::unique_ptr<FileWriter> openForAppending(const std::string& path) override;
+    std::optional<uint64_t> fileSize(const std::string& path) const override;
+    bool readEach(const std::string& path, const std::function<void(const uint8_t*, size_t)>& piece) const override;
+    std::optional<uint64_t> freeSpace() const override;
     bool rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> list() const override;
 

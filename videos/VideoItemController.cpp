@@ -51,6 +51,7 @@ void VideoItemController::setItem(const videoItemInfo& info) {
     videoURLForDownload = info.videoUrlForDownload;
     videoURLForStreaming = info.videoURLForStreaming;
     videoPlayer = info.videoPlayer;
+    expected = {info.videoSize, info.videoSha256};
     lblDescargar->setText(LocalizedMessages::getLocalizedMessageForKey(LocalizedMessages::kDescargarVideos));
     videoFileName += ".mp4";
     if (Downloader::checkIfFileExists(videoFileName, dataFolder())) isDownloaded = true;
@@ -153,7 +154,7 @@ void VideoItemController::downloadVideo() {
     lblProgreso->setText("0%");
     downloading = true;
     startSequence(Downloader::downloadFromUrl(videoURLForDownload, dataFolder(), videoFileName,
-                                              [this](float percent) { showProgress(percent); }));
+                                              [this](float percent) { showProgress(percent); }, expected));
 }
 
 void VideoItemController::showProgress(float percent) {
@@ -186,8 +187,11 @@ void VideoItemController::onDownloaderTaskComplete(const DownloadedItemInfo& inf
 }
 
 void VideoItemController::deleteVideo() {
+    const bool stored = Downloader::checkIfFileExists(videoFileName, dataFolder());
     if (!Downloader::deleteFile(videoFileName, dataFolder())) {
         Log::info("ERROR!!! No se ha podido borrar el fichero: " + videoFileName);
+        // A file that is there and stays (a read-only folder) is the child's to know.
+        if (stored) modalController->showWithMessage(LocalizedMessages::kMessageDeleteFailed);
         return;
     }
     hideBtnDelete();

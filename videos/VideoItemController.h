@@ -2,7 +2,7 @@
 // One video tile of the videos screen: cover, title, and three actions. Download stores the
 // video in the data folder with its percentage shown; delete (in delete mode) removes the stored
 // file; play plays the stored file, or streams the video after a connectivity check. Failures are
-// told to the child in the screen's message box.
+// told to the child in the screen's message box (a full device and a delete that fails too).
 //
 // Screen data (on the tile template): btnPlay (click -> clickPlayButton), btnBorrar (tag
 // "BorraVideo", click -> clickButton), containerDescargar (holds the download button, tag
@@ -19,6 +19,7 @@
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
 #include "videos/DownloadedItemInfo.h"
+#include "videos/Downloader.h"
 
 namespace cz {
 
@@ -30,6 +31,8 @@ struct videoItemInfo {
     std::string videoUrlForDownload;
     std::string videoURLForStreaming;
     GameObject* videoPlayer = nullptr;  // carries the screen's VideoPlayer
+    uint64_t videoSize = 0;             // bytes of the whole file; 0: unknown
+    std::string videoSha256;            // its SHA-256 in hex; "": not checked
 };
 
 class VideoItemController : public Component {
@@ -95,6 +98,7 @@ private:
     std::string videoFileName;
     std::string videoURLForDownload;
     std::string videoURLForStreaming;
+    Downloader::Expected expected;
     bool isDownloaded = false;
     GameObject* videoPlayer = nullptr;
     bool readyToPlay = true;

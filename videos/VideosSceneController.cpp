@@ -58,6 +58,8 @@ Sequence VideosSceneController::createVideoItems() {
         info.videoFileName = (*level.fileNames)[at];
         info.videoURLForStreaming = (*level.streaming)[at];
         info.videoUrlForDownload = (*level.download)[at];
+        info.videoSize = (*level.sizes)[at];
+        info.videoSha256 = (*level.digests)[at];
         info.videoPlayer = videoPlayer;
         tile->getComponent<VideoItemController>()->setItem(info);
         popIn(*tile);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A process killed in the middle of a download, then a new start: the half file is removed at
-# start, the tile shows the video as not stored, and a new download stores it whole.
+# A process killed in the middle of a download, then a new start: the half file of a catalogue
+# video is kept at start (a part of a video the catalogue no longer has is removed), the tile
+# shows the video as not stored, and a new download (resumed from the part when the server sent
+# a validator for it) stores it whole.
 #
 #   videos_killed.sh CANTALUZ DATA_DIR
 set -euo pipefail
@@ -22,7 +24,8 @@ wait 0.3
 sleep 60
 SCRIPT
 cat >"$SECOND" <<'SCRIPT'
-expect log "Borrada una descarga sin terminar: video1_1.mp4.part"
+expect log "Borrada una descarga sin terminar: video9_9.mp4.part"
+expect no-log "Borrada una descarga sin terminar: video1_1.mp4.part"
 wait 1
 tap tag:Level1
 wait 1.5
@@ -55,6 +58,9 @@ wait "$RUNNER" 2>/dev/null || true
 [ -e "$DATA/video1_1.mp4.part" ] || { echo "the killed run left no part file to clean up" >&2; exit 1; }
 [ ! -e "$DATA/video1_1.mp4" ] || { echo "the killed run left a video under the final name" >&2; exit 1; }
 
-# A new start on the same data folder.
+# A new start on the same data folder, with the part of a video no catalogue has.
+echo "old" >"$DATA/video9_9.mp4.part"
 CANTALUZ_KEEP_DATA=1 bash "$HERE/with_content_server.sh" "$APP" "$SECOND" "$DATA" 4096
 [ ! -e "$DATA/video1_1.mp4.part" ] || { echo "the part file is still there" >&2; exit 1; }
+[ ! -e "$DATA/video1_1.mp4.part.meta" ] || { echo "the part's record is still there" >&2; exit 1; }
+[ ! -e "$DATA/video9_9.mp4.part" ] || { echo "the part of a video no catalogue has is still there" >&2; exit 1; }

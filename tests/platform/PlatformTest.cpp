@@ -301,6 +301,39 @@ TEST(DiskFileStore, ExistsIsForFilesAndRemoveSaysWhetherItDeleted) {
     EXPECT_FALSE(store.remove(file));
 }
 
+TEST(DiskFileStore, AppendsReadsBackInPiecesAndTellsAFullDevice) {
+    TempDir dir;
+    DiskFileStore store(dir.path.string());
+    const std::string file = store.join("v.mp4.part");
+    EXPECT_FALSE(store.fileSize(file).has_value());
+    const Bytes first(300000, 'a'), second{'b', 'c'};
+    auto w = store.openForWriting(file);
+    ASSERT_TRUE(w && w->write(first.data(), first.size()) && w->finish());
+    w = store.openForAppending(file);
+    ASSERT_TRUE(w && w->write(second.data(), second.size()) && w->finish());
+    EXPECT_EQ(store.fileSize(file), 300002u);
+    std::string back;
+    size_t pieces = 0;
+    EXPECT_TRUE(store.readEach(file, [&](const uint8_t* d, size_t n) {
+        back.append(reinterpret_cast<const char*>(d), n);
+        ++pieces;
+    }));
+    EXPECT_EQ(back, std::string(300000, 'a') + "bc");
+    EXPECT_GT(pieces, 1u) << "never the whole file at once";
+    EXPECT_FALSE(store.readEach(store.join("missing"), [](const uint8_t*, size_t) {}));
+    EXPECT_GT(store.freeSpace().value_or(0), 0u);
+
+    // A device with no room at all: the failure says so.
+    if (fs::exists("/dev/full")) {
+        auto full = store.openForWriting("/dev/full");
+        ASSERT_TRUE(full);
+        EXPECT_FALSE(full->write(first.data(), first.size()) && full->finish());
+        EXPECT_TRUE(full->outOfSpace());
+    }
+    auto fine = store.openForWriting(store.join("w"));
+    EXPECT_FALSE(fine->outOfSpace());
+}
+
 TEST(FolderAssetSource, ReadsRelativePathsInsideItsFolderOnly) {
     TempDir dir;
     fs::create_directories(dir / "assets/Audios");

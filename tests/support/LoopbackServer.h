@@ -10,9 +10,13 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Devices.h"
 
@@ -56,8 +60,68 @@ private:
 
 /// Routes: /ok/N (N bytes), /404, /500, /cut (announces 200000 bytes, sends 100000 and closes),
 /// /stall (announces 100000, sends 1000, then holds until released), /slow/N (N chunks of 4096
-/// bytes, one every 30 ms of wall time), /redirect-https (to /ok/5000 on this server),
+/// bytes, one every 30 ms of wall time), /portal (a 200 HTML page, as a captive portal sends),
+/// /long (announces 1000 bytes and sends 3000), /redirect-https (to /ok/5000 on this server),
 /// /redirect-http (to `plain`'s /ok/5000, when given).
 void addFaultRoutes(LoopbackServer& server, const LoopbackServer* plain = nullptr);
+
+/// A plain-HTTP server on 127.0.0.1 that answers each request with exactly the bytes its handler
+/// gives, so that a test can make it lie as no real server library lets it: lengths, ranges and
+/// validators that do not match the body, bodies cut or held halfway. One connection a request.
+class RawHttpServer {
+public:
+    struct Request {
+        std::string path;
+        std::map<std::string, std::string> headers;  // names in lower case
+        std::string header(const std::string& lowerName) const {
+            auto it = headers.find(lowerName);
+            return it == headers.end() ? "" : it->second;
+        }
+    };
+    struct Reply {
+        std::string head;  // "HTTP/1.1 200 OK\r\nName: value\r\n..." without the blank line
+        std::string body;
+        size_t cutAt = std::string::npos;  // close the connection after this many body bytes
+        bool holdAtCut = false;            // hold it open there instead, until `release`
+    };
+    using Handler = std::function<Reply(const Request&)>;
+
+    explicit RawHttpServer(Handler handler);
+    ~RawHttpServer();
+    RawHttpServer(const RawHttpServer&) = delete;
+    RawHttpServer& operator=(const RawHttpServer&) = delete;
+    std::string url(const std::string& path) const;
+
+    std::atomic<bool> release{false};
+    std::atomic<uint64_t> bodyBytesSent{0};
+    /// The requests served so far, in order.
+    std::vector<Request> requests() const;
+
+private:
+    void serve(int connection);
+    Handler handler_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread acceptor_;
+    mutable std::mutex mutex_;
+    std::vector<Request> requests_;
+    std::vector<std::thread> connections_;
+};
+
+/// How servedFile answers.
+struct FileServing {
+    std::string etag = "\"v1\"";   // "" sends none
+    std::string lastModified = "Sat, 02 Jan 2027 10:00:00 GMT";
+    std::string type = "video/mp4";
+    bool ignoreRange = false;        // always the whole file (200)
+    int64_t rangeStartShift = 0;     // a 206 that starts this many bytes away from the one asked
+    int64_t lengthShift = 0;         // a Content-Length this many bytes away from the body's
+    size_t cutAt = std::string::npos;  // the connection closes after this many body bytes
+    bool holdAtCut = false;
+};
+/// An answer for `file` as a careful server gives it (a 206 for `Range: bytes=N-` when If-Range,
+/// if sent, equals the ETag or the Last-Modified date; else a 200), bent as `how` says.
+RawHttpServer::Reply servedFile(const RawHttpServer::Request& request, const Bytes& file, const FileServing& how = {});
 
 }  // namespace cz::test

@@ -17,6 +17,9 @@ public:
         std::string url;
         FileWriter* sink = nullptr;
         bool finishSink = false;
+        HttpGetOptions options;  // as asked (sink and onHead included)
+        HttpHead head{200, -1, "video/mp4", "", "", ""};  // what the "server" answers
+        bool headSeen = false;
         float progress = 0;
         uint64_t bytes = 0;
         bool done = false;
@@ -34,8 +37,10 @@ public:
         s->url = url;
         s->sink = options.sink;
         s->finishSink = options.finishSink;
+        s->options = std::move(options);
         if (url == connectivityUrl) {
             s->done = true;
+            s->head.status = online ? 204 : 0;
             if (!online) s->error = "offline";
         } else {
             transfers.push_back(s);
@@ -45,14 +50,30 @@ public:
 
     /// The last transfer started.
     State& last() { return *transfers.back(); }
+    /// Hands the head to the transfer's onHead once; false when refused (the transfer then ends).
+    static bool head(State& s) {
+        if (s.headSeen) return s.error.empty();
+        s.headSeen = true;
+        const std::string refused = s.options.onHead ? s.options.onHead(s.head) : "";
+        if (refused.empty()) return true;
+        s.error = refused;
+        s.done = true;
+        return false;
+    }
     /// Delivers part of a body with the progress it brings.
     static void deliver(State& s, const std::string& bytes, float progress) {
-        if (s.sink) s.sink->write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (s.done || !head(s)) return;
+        if (s.sink && !s.sink->write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+            s.error = "the body could not be written";
+            s.done = true;
+            return;
+        }
         s.bytes += bytes.size();
         s.progress = progress;
     }
     /// Ends a transfer: whole (error "") or failed.
     static void finish(State& s, const std::string& error = "") {
+        if (s.done || (error.empty() && !head(s))) return;
         if (error.empty()) s.progress = 1;
         s.error = error;
         if (error.empty() && s.finishSink && s.sink && !s.sink->finish()) s.error = "the body could not be flushed to disk";
@@ -68,6 +89,7 @@ private:
         uint64_t bytesReceived() const override { return s_->bytes; }
         bool done() const override { return s_->done; }
         std::string error() const override { return s_->error; }
+        int status() const override { return s_->done && s_->error.empty() ? s_->head.status : 0; }
         void abort() override {
             if (s_->done) return;
             s_->aborted = true;

@@ -64,10 +64,12 @@ TEST_F(DownloaderTest, EachOutcomeTellsTheChildAndStoresOnlyAWholeVideo) {
         const char* path;
         bool error;
         size_t stored;  // bytes of the stored file; 0: none
+        size_t kept;    // bytes of the part kept for the next try; 0: none
     };
     const Case cases[] = {
-        {"/ok/300000", false, 300000}, {"/redirect-https", false, 5000}, {"/404", true, 0}, {"/500", true, 0},
-        {"/cut", true, 0},             {"/redirect-http", true, 0},     {"/nothing-here", true, 0},
+        {"/ok/300000", false, 300000, 0}, {"/redirect-https", false, 5000, 0}, {"/404", true, 0, 0}, {"/500", true, 0, 0},
+        {"/cut", true, 0, 100000},        {"/redirect-http", true, 0, 0},     {"/nothing-here", true, 0, 0},
+        {"/portal", true, 0, 0},          {"/long", true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -81,7 +83,7 @@ TEST_F(DownloaderTest, EachOutcomeTellsTheChildAndStoresOnlyAWholeVideo) {
         EXPECT_EQ(records.got[0].errorInfo, "Descarga fallida");  // the same text for both outcomes
         EXPECT_EQ(records.got[0].fileName, "video1_1.mp4");
         EXPECT_EQ((world.log.count("Descarga fallida.") > 0), c.error);
-        EXPECT_FALSE(world.has("video1_1.mp4.part"));
+        EXPECT_EQ(world.read("video1_1.mp4.part").size(), c.kept);
         if (c.stored) {
             EXPECT_EQ(world.read("video1_1.mp4"), text(patternBytes(c.stored)));
             ASSERT_FALSE(progress.empty());
@@ -90,6 +92,7 @@ TEST_F(DownloaderTest, EachOutcomeTellsTheChildAndStoresOnlyAWholeVideo) {
             EXPECT_FALSE(world.has("video1_1.mp4"));
         }
         std::filesystem::remove(world.path("video1_1.mp4"));
+        std::filesystem::remove(world.path("video1_1.mp4.part"));
     }
 }
 
@@ -129,7 +132,8 @@ TEST_F(DownloaderTest, AStallOfMoreThanSixtySecondsOfFrameTimeIsALostConnection)
     ASSERT_TRUE(runUntil(world, [&] { return !records.got.empty(); }, 1.0));
     EXPECT_TRUE(records.got[0].error);
     EXPECT_EQ(records.got[0].errorInfo, "Se ha perdido la conexión");
-    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.read("video1_4.mp4.part"), text(patternBytes(1000))) << "kept for the next try";
+    EXPECT_FALSE(world.has("video1_4.mp4"));
     EXPECT_GE(world.engine->clock().time(), 60.0);
 }
 
@@ -156,48 +160,36 @@ TEST_F(DownloaderTest, TwoDownloadsAtOnceEachStoreTheirFileAndEverySubscriberHea
     EXPECT_EQ(world.read("video1_2.mp4"), text(patternBytes(100000)));
 }
 
-TEST_F(DownloaderTest, EndingTheOwnerDuringADownloadRemovesThePartFileAndRaisesNothing) {
+TEST_F(DownloaderTest, EndingTheOwnerDuringADownloadKeepsThePartFileAndRaisesNothing) {
     download(server.url("/stall"), "video1_6.mp4");
     ASSERT_TRUE(runUntil(world, [&] { return world.has("video1_6.mp4.part"); }, 0.001));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first bytes arrive (held in the writer's buffer)
     world.frames(1, 0.001);
     owner->gameObject()->destroy();
     world.frames(2);
-    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.listing(), std::vector<std::string>{"video1_6.mp4.part"});
+    EXPECT_EQ(world.read("video1_6.mp4.part"), text(patternBytes(1000)));
     EXPECT_TRUE(records.got.empty());
 }
 
-// A file store whose writes fail: a read-only folder (no file can be made) or a full disk (the
-// writes stop after a few bytes).
-class FailingStore : public DiskFileStore {
-public:
-    FailingStore(std::string folder, bool readOnly) : DiskFileStore(std::move(folder)), readOnly_(readOnly) {}
-    std::unique_ptr<FileWriter> openForWriting(const std::string& path) override {
-        if (readOnly_) return nullptr;
-        struct Full : FileWriter {
-            std::unique_ptr<FileWriter> real;
-            size_t room = 10000;
-            bool write(const uint8_t* d, size_t n) override {
-                if (n > room) return false;
-                room -= n;
-                return real->write(d, n);
-            }
-            bool finish() override { return real->finish(); }
-        };
-        auto w = std::make_unique<Full>();
-        w->real = DiskFileStore::openForWriting(path);
-        return w;
-    }
-
-private:
-    bool readOnly_;
-};
-
-TEST_F(DownloaderTest, AFolderThatCannotBeWrittenIsAFailedDownloadWithNothingLeft) {
-    for (bool readOnly : {true, false}) {
-        SCOPED_TRACE(readOnly ? "read-only folder" : "full disk");
+TEST_F(DownloaderTest, AFolderThatCannotBeWrittenOrADeviceThatFillsStoresNothing) {
+    const std::string noSpace = "No hay espacio suficiente en el dispositivo para este vídeo.";
+    struct Case {
+        const char* how;
+        bool readOnly;
+        std::optional<uint64_t> free;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"read-only folder", true, std::nullopt, "Descarga fallida"},
+        {"the disk fills halfway", false, std::nullopt, noSpace.c_str()},
+        {"free space minus 50 MiB below the length", false, Downloader::kSpareBytes + 299999, noSpace.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
         const auto dir = std::filesystem::temp_directory_path() / ("cantaluz-failing-" + std::to_string(::getpid()));
-        FailingStore store(dir.string(), readOnly);
+        FailingStore store(dir.string(), c.readOnly);
+        store.free = c.free;
         world.engine.reset();  // one engine at a time
         store.writeAll(store.join("video1_9.mp4"), Bytes{'o', 'l', 'd'});
         VideosWorld other{&curl, &store};
@@ -207,21 +199,34 @@ TEST_F(DownloaderTest, AFolderThatCannotBeWrittenIsAFailedDownloadWithNothingLef
         o->startSequence(Downloader::downloadFromUrl(server.url("/ok/300000"), store.folder(), "video1_9.mp4", [](float) {}));
         ASSERT_TRUE(runUntil(other, [&] { return !r.got.empty(); }));
         EXPECT_TRUE(r.got[0].error);
-        EXPECT_EQ(r.got[0].errorInfo, "Descarga fallida");
-        EXPECT_EQ(store.list(), std::vector<std::string>{"video1_9.mp4"});
+        EXPECT_EQ(r.got[0].errorInfo, c.message);
+        EXPECT_EQ(store.list(), std::vector<std::string>{"video1_9.mp4"}) << "no part, whole or not";
         EXPECT_EQ(text(*FolderAssetSource(dir.string()).read("video1_9.mp4")), "old");
         Downloader::unsubscribe(o);
         std::filesystem::remove_all(dir);
     }
 }
 
-TEST_F(DownloaderTest, TheConnectivityCheckAnswersTrueOnlyForAnAnswerWithoutError) {
+TEST_F(DownloaderTest, TheConnectivityCheckCountsOnlyA200Or204FromTheAddressItself) {
+    // Any status the test asks for, as /status/N.
+    RawHttpServer statuses([](const RawHttpServer::Request& r) {
+        RawHttpServer::Reply reply;
+        const std::string code = r.path.substr(r.path.rfind('/') + 1);
+        reply.head = "HTTP/1.1 " + code + " Whatever\r\nContent-Length: 0\r\n";
+        if (code == "302") reply.head += "Location: " + r.path.substr(0, r.path.rfind('/')) + "/200\r\n";
+        return reply;
+    });
     struct Case {
         std::string url;
         bool reached;
     };
-    for (const Case& c : {Case{server.url("/ok/10"), true}, Case{server.url("/404"), false}, Case{plain.url("/redirect-http"), false},
-                          Case{"https://127.0.0.1:1/", false}}) {
+    const Case cases[] = {
+        {server.url("/ok/10"), true},           {statuses.url("/status/204"), true},  {statuses.url("/status/200"), true},
+        {server.url("/redirect-https"), false},  // a portal's answer is a redirect, even to a page that is there
+        {statuses.url("/status/302"), false},   {statuses.url("/status/203"), false}, {statuses.url("/status/206"), false},
+        {server.url("/404"), false},            {plain.url("/redirect-http"), false}, {"https://127.0.0.1:1/", false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         Settings::current().connectivityUrl = c.url;
         std::optional<bool> answer;
@@ -325,13 +330,41 @@ TEST_F(DownloaderStepsTest, ARiseRestartsTheStallCount) {
     EXPECT_FALSE(records.got[0].error);
 }
 
-TEST(DownloaderFiles, PartFilesLeftByAKilledAppAreRemovedAtStartAndNothingElse) {
+TEST_F(DownloaderStepsTest, APartStartedOverRisesAgainFromNothingWithoutCountingAsAStall) {
+    world.write("video1_1.mp4.part", std::string(5000, 'o'));
+    world.write("video1_1.mp4.part.meta", "\"old\"\n10000\n");
+    download();
+    ASSERT_EQ(world.http.last().options.resumeFrom, 5000u);
+    world.http.last().head.contentLength = 10000;  // the file changed: all of it again, 200
+    for (int i = 0; i < 4; ++i) {
+        VirtualHttpClient::deliver(world.http.last(), std::string(1000, 'n'), 0.1f * float(i + 1));
+        world.frames(50, 1.0);
+    }
+    EXPECT_TRUE(records.got.empty()) << "4000 bytes are below the 5000 of the old part, yet they rose";
+    EXPECT_FLOAT_EQ(progress.back(), 40.f);
+    VirtualHttpClient::deliver(world.http.last(), std::string(6000, 'n'), 1.0f);
+    VirtualHttpClient::finish(world.http.last());
+    world.frames(1);
+    ASSERT_EQ(records.got.size(), 1u);
+    EXPECT_FALSE(records.got[0].error);
+    EXPECT_TRUE(world.read("video1_1.mp4") == std::string(10000, 'n')) << "the new file whole, nothing of the old part";
+}
+
+TEST(DownloaderFiles, AtStartOnlyThePartsOfVideosInTheCatalogueStay) {
     VideosWorld world;
-    world.write("video1_1.mp4", "stored");
-    world.write("video1_2.mp4.part", "half");
-    world.write("video3_3.mp4.part", "");
-    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files), 2);
-    EXPECT_EQ(world.listing(), std::vector<std::string>{"video1_1.mp4"});
+    for (const char* name : {"video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta", "video9_9.mp4.part", "video9_9.mp4.part.meta",
+                             "video1_3.mp4.part.meta", "video1_4.mp4.part", "video1_4.mp4.part.meta.part", "notes.txt"})
+        world.write(name, "x");
+    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files, {"video1_1.mp4", "video1_2.mp4", "video1_3.mp4", "video1_4.mp4"}), 1);
+    EXPECT_EQ(world.listing(), (std::vector<std::string>{"notes.txt", "video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta",
+                                                         "video1_4.mp4.part"}));
+    EXPECT_EQ(world.log.count("Borrada una descarga sin terminar: video9_9.mp4.part"), 1);
+    // The app's own catalogue: its videos' parts stay.
+    world.write("video3_13.mp4.part", "x");
+    world.write("video9_8.mp4.part", "x");
+    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files), 1);
+    EXPECT_TRUE(world.has("video3_13.mp4.part"));
+    EXPECT_FALSE(world.has("video9_8.mp4.part"));
 }
 
 TEST(DownloaderFiles, ExistsAndDeleteTakeTheFileNameFirstAndTheFolderSecond) {
@@ -344,6 +377,35 @@ TEST(DownloaderFiles, ExistsAndDeleteTakeTheFileNameFirstAndTheFolderSecond) {
     EXPECT_TRUE(Downloader::deleteFile("video1_3.mp4", folder));
     EXPECT_FALSE(Downloader::deleteFile("video1_3.mp4", folder));
     EXPECT_TRUE(world.listing().empty());
+}
+
+TEST(DownloaderFiles, NamesThatAreNotPlainLeadNowhere) {
+    VideosWorld world;
+    const std::string folder = world.files->folder();
+    // A file beside the data folder that a name could reach.
+    const std::filesystem::path outside = world.dir.parent_path() / ("escaped-" + std::to_string(::getpid()) + ".mp4");
+    std::ofstream(outside) << "not the app's";
+    const std::string escape = "../" + outside.filename().string();
+    Owner* owner = world.host();
+    std::vector<DownloadedItemInfo> got;
+    Downloader::subscribe(owner, [&](DownloadedItemInfo info) { got.push_back(info); });
+    for (const std::string& name : {escape, std::string("a/b.mp4"), std::string("a\\b.mp4"), std::string(".."), std::string("."),
+                                    std::string(), std::string("a\0b.mp4", 7)}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(world.files->join(name), "");
+        EXPECT_EQ(Downloader::joinPath(folder, name), "");
+        EXPECT_FALSE(Downloader::checkIfFileExists(name, folder));
+        EXPECT_FALSE(Downloader::deleteFile(name, folder));
+        owner->startSequence(Downloader::downloadFromUrl("https://videos.test/v.mp4", folder, name, [](float) {}));
+        ASSERT_FALSE(got.empty());
+        EXPECT_TRUE(got.back().error);
+    }
+    EXPECT_TRUE(world.http.transfers.empty());
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.files->join("video1_1.mp4"), folder + "/video1_1.mp4");
+    Downloader::unsubscribe(owner);
+    std::filesystem::remove(outside);
 }
 
 }  // namespace

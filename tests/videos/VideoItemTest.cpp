@@ -142,6 +142,32 @@ TEST_F(VideoItemTest, AFailedDeleteLeavesTheTileAsItWas) {
     EXPECT_TRUE(tile(4).isThisVideoDownloaded());
 }
 
+TEST_F(VideoItemTest, ADeleteThatTheFolderRefusesTellsTheChild) {
+    world.write("video1_5.mp4", "v");
+    open(1);
+    toggleDeleteMode();
+    world.disk->refuseDeletes = true;
+    tapDelete(4);
+    EXPECT_EQ(world.log.count("ERROR!!! No se ha podido borrar el fichero: video1_5.mp4"), 1);
+    EXPECT_TRUE(modalShown());
+    EXPECT_EQ(modalText(), "No se ha podido borrar el vídeo.");
+    EXPECT_TRUE(world.has("video1_5.mp4"));
+    EXPECT_TRUE(shown(tile(4).btnBorrar));
+    EXPECT_TRUE(tile(4).isThisVideoDownloaded());
+}
+
+TEST_F(VideoItemTest, AResumedDownloadShowsThePercentageOfThePartAlreadyThere) {
+    world.write("video1_1.mp4.part", std::string(300, 'v'));
+    world.write("video1_1.mp4.part.meta", "\"e1\"\n1000\n");
+    tapDownload(0);
+    ASSERT_EQ(world.http.transfers.size(), 1u);
+    EXPECT_EQ(transfer().options.resumeFrom, 300u);
+    EXPECT_EQ(transfer().options.ifRange, "\"e1\"");
+    world.frames(1);
+    EXPECT_EQ(progressText(0), "30%");
+    EXPECT_EQ(world.log.count("Se reanuda la descarga de video1_1.mp4 desde el byte 300."), 1);
+}
+
 TEST_F(VideoItemTest, ARecordForAnotherFileLeavesTheTileAndItsSubscriptionAlone) {
     tapDownload(0);
     tapDownload(1);
@@ -165,7 +191,7 @@ TEST_F(VideoItemTest, QuickSecondTapsStartOneDownload) {
     EXPECT_EQ(Downloader::subscriberCount(), 1u);
 }
 
-TEST_F(VideoItemTest, LeavingTheScreenDuringADownloadStopsItAndRemovesThePartFile) {
+TEST_F(VideoItemTest, LeavingTheScreenDuringADownloadStopsItAndKeepsThePartFile) {
     tapDownload(0);
     VirtualHttpClient::deliver(transfer(), "some bytes", 0.2f);
     world.frames(1);
@@ -175,7 +201,7 @@ TEST_F(VideoItemTest, LeavingTheScreenDuringADownloadStopsItAndRemovesThePartFil
     world.seconds(1.2);
     EXPECT_EQ(world.engine->sceneName(), "Menu");
     EXPECT_TRUE(t.aborted);
-    EXPECT_TRUE(world.listing().empty());
+    EXPECT_EQ(world.listing(), std::vector<std::string>{"video1_1.mp4.part"});
     EXPECT_EQ(Downloader::subscriberCount(), 0u);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/LocalizedMessages.h"
 #include "core/Utils.h"
+#include "engine/Log.h"
 #include "videos/VideoPlayer.h"
 #include "toolkit/Sprite.h"
 #include "videos/VideosScreen.h"
@@ -67,6 +68,29 @@ TEST_F(VideosScreenTest, TheCatalogueFollowsTheContentRules) {
         EXPECT_EQ(one.sprites->at(size_t(in1)), two.sprites->at(size_t(in2)));
         EXPECT_EQ(one.download->at(size_t(in1)), two.download->at(size_t(in2)));
     }
+}
+
+TEST(VideoCatalogueReader, SkipsEntriesWhoseFileLeadsOutOfTheDataFolderOrWhoseSizeOrDigestIsMalformed) {
+    RecordingLogSink log;
+    const std::string digest(64, 'a');
+    const VideoCatalogue c = VideoCatalogue::fromText(R"({"levels": [{"level": 1, "videos": [
+        {"title": "t", "cover": "c", "file": "video1_1", "path": "/a.mp4", "size": 1234, "sha256": ")" + digest + R"("},
+        {"title": "t", "cover": "c", "file": "../escaped", "path": "/b.mp4"},
+        {"title": "t", "cover": "c", "file": "sub/video", "path": "/b.mp4"},
+        {"title": "t", "cover": "c", "file": "..", "path": "/b.mp4"},
+        {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "size": -5},
+        {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "size": "big"},
+        {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "sha256": ")" + std::string(64, 'A') + R"("},
+        {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "sha256": "abc"},
+        {"title": "t", "cover": "c", "file": "video1_3", "path": "/d.mp4"}]}]})",
+                                                      "https://videos.test");
+    EXPECT_EQ(*c.level(1).fileNames, (std::vector<std::string>{"video1_1", "video1_3"}));
+    EXPECT_EQ(*c.level(1).sizes, (std::vector<uint64_t>{1234, 0}));
+    EXPECT_EQ(*c.level(1).digests, (std::vector<std::string>{digest, ""}));
+    EXPECT_EQ(log.count("El catálogo videos/videos.json tiene un vídeo cuyo \"file\" no es un nombre de fichero sencillo (../escaped): se omite."), 1);
+    int skipped = 0;
+    for (const auto& line : log.lines) skipped += line.message.find(": se omite.") != std::string::npos;
+    EXPECT_EQ(skipped, 7);
 }
 
 TEST_F(VideosScreenTest, AVideoStoredFromLevelOneShowsAsStoredOnLevelTwo) {

@@ -17,6 +17,52 @@ namespace cz::test {
 /// A component that owns sequences in tests.
 class Owner : public Component {};
 
+/// The data folder on disk; `refuseDeletes` makes it a folder whose files cannot be deleted (as a
+/// read-only one is, for any user but root).
+class TestDiskStore : public DiskFileStore {
+public:
+    using DiskFileStore::DiskFileStore;
+    bool remove(const std::string& path) override { return !refuseDeletes && DiskFileStore::remove(path); }
+    bool refuseDeletes = false;
+};
+
+// A file store whose writes fail: a read-only folder (no file can be made) or a full disk (the
+// writes stop after `room` bytes), and whose free space is what the test says.
+class FailingStore : public DiskFileStore {
+public:
+    FailingStore(std::string folder, bool readOnly, size_t room = 10000) : DiskFileStore(std::move(folder)), readOnly_(readOnly), room_(room) {}
+    std::unique_ptr<FileWriter> openForWriting(const std::string& path) override {
+        return readOnly_ ? nullptr : limited(DiskFileStore::openForWriting(path));
+    }
+    std::unique_ptr<FileWriter> openForAppending(const std::string& path) override {
+        return readOnly_ ? nullptr : limited(DiskFileStore::openForAppending(path));
+    }
+    std::optional<uint64_t> freeSpace() const override { return free; }
+    std::optional<uint64_t> free;
+
+private:
+    std::unique_ptr<FileWriter> limited(std::unique_ptr<FileWriter> real) {
+        struct Full : FileWriter {
+            std::unique_ptr<FileWriter> real;
+            size_t room = 0;
+            bool full = false;
+            bool write(const uint8_t* d, size_t n) override {
+                if (n > room) return !(full = true);
+                room -= n;
+                return real->write(d, n);
+            }
+            bool finish() override { return real->finish(); }
+            bool outOfSpace() const override { return full; }
+        };
+        auto w = std::make_unique<Full>();
+        w->real = std::move(real);
+        w->room = room_;
+        return w;
+    }
+    bool readOnly_;
+    size_t room_;
+};
+
 class VideosWorld : public TestWorld {
 public:
     explicit VideosWorld(HttpClient* realHttp = nullptr, FileStore* store = nullptr) {
@@ -24,7 +70,7 @@ public:
         dir = std::filesystem::temp_directory_path() /
               ("cantaluz-videos-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(dir);
-        disk = std::make_unique<DiskFileStore>(dir.string());
+        disk = std::make_unique<TestDiskStore>(dir.string());
         files = store ? store : disk.get();
         Settings::current().connectivityUrl = "https://conectividad.test/";
         Settings::current().contentServer = "https://videos.test/";
@@ -65,7 +111,7 @@ public:
     }
 
     std::filesystem::path dir;
-    std::unique_ptr<DiskFileStore> disk;
+    std::unique_ptr<TestDiskStore> disk;
     FileStore* files = nullptr;
     VirtualHttpClient http;
     MovieRecorder movies;
