@@ -5,11 +5,14 @@
   content/prayers/prayers.json    ->  OracionesSongs/<key>.ogg  the prayer read slowly, or sung over a
                                                                 tune when its title says it is sung
 
-A song reused by a later level is made once, from its first catalogued copy. A real recording,
-content/audio/<folder>/<key>.ogg, is copied instead of making one.
+A song reused by a later level is made once, from its first catalogued copy; a later level's copy
+with words of its own gets its own recording, KaraokeSongs/<key>-nivel<level>.ogg, on the song's
+tune (the app plays the one whose words it shows). A real recording, content/audio/<folder>/<name>.ogg,
+is copied instead of making one.
 
 Every output has a stamp, .stamps/<folder>/<key> in the output folder: a digest of exactly what
-the recording is made from (its words and the generator's source code). An output whose stamp
+the recording is made from (its words and the generator's source code). A song's lines as sung
+are written beside it, .stamps/KaraokeSongs/<name>.sung.json, for the content test. An output whose stamp
 still matches is not made again, so a rebuild only redoes the recordings whose words changed.
 Outputs are written to a hidden temporary file and renamed, so an interrupted build never leaves a
 truncated file that looks finished.
@@ -103,15 +106,37 @@ def _song_lines(path, entry):
     return out
 
 
+def song_recordings(copies):
+    """The recording of each level's copy of the songs, as the app chooses it: copies are
+    (level, key, lines) in level order; answers {(level, key): recording name}. A song's first
+    copy is sung as <key>; a later copy with other lines as <key>-nivel<L>, L the lowest level
+    whose copy has those very lines."""
+    first, names = {}, {}
+    for level, key, lines in copies:
+        variants = first.setdefault(key, [])
+        for lines_there, name in variants:
+            if lines_there == lines:
+                break
+        else:
+            name = key if not variants else f"{key}-nivel{level}"
+            variants.append((lines, name))
+        names[(level, key)] = name
+    return names
+
+
 def _songs(content):
-    seen = {}
-    for name in SONG_FILES:
+    copies = []
+    for level, name in enumerate(SONG_FILES, 1):
         path, entries = _read(content, name, "songs")
-        for entry in entries:
-            lines = _song_lines(path, entry)
-            if entry["key"] not in seen:  # a reused song keeps its first copy
-                seen[entry["key"]] = Recording("KaraokeSongs", entry["key"], "song", {"lines": lines},
-                                               lines[-1][0] + 5)
+        copies += [(level, entry["key"], _song_lines(path, entry)) for entry in entries]
+    names = song_recordings(copies)
+    seen = {}
+    for level, key, lines in copies:
+        name = names[(level, key)]
+        if name not in seen:  # each different copy of a song is sung once
+            # The tune stays the song's own: it is seeded by the key, not by the recording's name.
+            seen[name] = Recording("KaraokeSongs", name, "song", {"lines": lines, "tune": key},
+                                   lines[-1][0] + 5)
     return list(seen.values())
 
 
@@ -170,7 +195,7 @@ def make(rec: Recording, dst: Path):
     what = f"{rec.folder}/{rec.key}"
     i = rec.inputs
     if rec.kind == "song":
-        pcm.encode(music.song(rec.key, i["lines"], what), dst, what, *SONG_QUALITY)
+        pcm.encode(music.song(i["tune"], i["lines"], what), dst, what, *SONG_QUALITY)
     elif rec.kind == "story":
         ssml = voice.reading_ssml(i["text"].split("\n"), paragraph_pause=1.0, sentence_pause=0.3,
                                   title=i["title"], title_pause=1.2)
@@ -224,6 +249,9 @@ def build(rec: Recording, content: Path, out: Path, generator: str) -> bool:
         if tmp.exists():
             tmp.unlink()
     _write_atomically(stamp, wanted)
+    if rec.kind == "song":  # what it sings, for the content test to hold against what each level shows
+        lines = "real recording" if real.exists() else rec.inputs["lines"]
+        _write_atomically(stamp.with_name(f"{rec.key}.sung.json"), json.dumps(lines, ensure_ascii=False))
     return True
 
 

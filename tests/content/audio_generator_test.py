@@ -19,6 +19,9 @@ import content_audio_music as music  # noqa: E402
 import content_audio_pcm as pcm  # noqa: E402
 import content_audio_voice as voice  # noqa: E402
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import audio_test  # noqa: E402
+
 CREDITS = [["Letra", "Prueba"], ["Música", "Prueba"]]
 SONG = {"key": "Karaoke1_1", "title": "Buenos días", "credits": CREDITS,
         "lines": [[2, "¡Buenos días, Señor!"], [5, "gracias por el sol,"], [8, "Amén."]]}
@@ -27,7 +30,7 @@ HURRY = {"key": "Karaoke1_2", "title": "Deprisa", "credits": CREDITS,
          "lines": [[1.5, "Tengo un ángel"], [4, "que me cuida de noche y de día"], [6, "y me quiere."]]}
 CATALOGUE = {
     "karaoke/level1.json": {"songs": [SONG, HURRY]},
-    # A later copy of a song, with other words: the first copy is the one recorded.
+    # A later copy of a song, with other words: it gets a recording of its own.
     "karaoke/level2.json": {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que no suena"]])]},
     "karaoke/level3.json": {"songs": []},
     "stories/level1.json": {"stories": [{"key": "Cuento1_1", "title": "La luz",
@@ -37,7 +40,7 @@ CATALOGUE = {
         {"key": "Oracion1_1", "title": "Gracias", "text": "Gracias, Señor,\npor este día.\nAmén."},
         {"key": "Oracion1_2", "title": "Gracias (cantada)", "text": "Gracias, Señor,\npor este día.\nAmén."}]},
 }
-OUTPUTS = ["KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_2", "Cuentos/Cuento1_1",
+OUTPUTS = ["KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_1-nivel2", "KaraokeSongs/Karaoke1_2", "Cuentos/Cuento1_1",
            "OracionesSongs/Oracion1_1", "OracionesSongs/Oracion1_2"]
 
 
@@ -87,14 +90,37 @@ class Rebuilds(Fixture):
         made, _ = self.build()
         self.assertFalse(any(made.values()), "nothing changed, nothing to make")
 
-        # Other words in the later copy of a song change nothing; in its first copy, that song only.
+        # Other words in the later copy of a song remake that copy's recording only; a later copy
+        # that shows the first copy's words again is played with the first recording.
         self.write("karaoke/level2.json", {"songs": [dict(SONG, lines=[[2, "Y otra más"]])]})
+        made, _ = self.build()
+        self.assertEqual(sorted(k for k, v in made.items() if v), ["KaraokeSongs/Karaoke1_1-nivel2"])
+        self.write("karaoke/level3.json", {"songs": [SONG]})
         self.assertFalse(any(self.build()[0].values()))
         self.write("karaoke/level1.json", {"songs": [dict(SONG, lines=SONG["lines"][:2]), HURRY]})
         story = CATALOGUE["stories/level1.json"]["stories"][0]
         self.write("stories/level1.json", {"stories": [dict(story, text="Otro cuento.\nFin.")]})
         made, _ = self.build()
-        self.assertEqual(sorted(k for k, v in made.items() if v), ["Cuentos/Cuento1_1", "KaraokeSongs/Karaoke1_1"])
+        # Level 3 still shows the old words: they are its own now.
+        self.assertEqual(sorted(k for k, v in made.items() if v),
+                         ["Cuentos/Cuento1_1", "KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_1-nivel3"])
+
+    def test_every_level_is_played_the_words_it_shows(self):
+        self.write("karaoke/level3.json", {"songs": [SONG]})
+        self.build()
+        expected = audio_test.catalogue(self.content)
+        songs = {k: v for k, v in expected.items() if v["kind"] == "song"}
+        self.assertEqual(sorted(k for _, k in songs), ["Karaoke1_1", "Karaoke1_1-nivel2", "Karaoke1_2"])
+        self.assertEqual(songs[("KaraokeSongs", "Karaoke1_1")]["shown"][1][0], 3, "level 3 shows level 1's words")
+        for (folder, key), info in songs.items():
+            self.assertEqual(audio_test.check_sung_words(info, folder, key, self.out), [], key)
+        # Level 2's words changed and the recording was not made again: the check names the level.
+        self.write("karaoke/level2.json", {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que sí suena"]])]})
+        info = audio_test.catalogue(self.content)[("KaraokeSongs", "Karaoke1_1-nivel2")]
+        problems = audio_test.check_sung_words(info, "KaraokeSongs", "Karaoke1_1-nivel2", self.out)
+        self.assertEqual(len(problems), 1)
+        self.assertIn("level 2 shows Karaoke1_1 with other words", problems[0])
+        self.assertIn("at 5 s", problems[0])
 
     def test_an_interrupted_recording_is_never_taken_for_finished(self):
         self.build()

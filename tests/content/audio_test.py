@@ -38,15 +38,53 @@ ENV_RATE, FRAME = 8000, 0.01
 def catalogue(content: Path):
     """{(folder, key): info} of the recordings the build must make."""
     out = {}
-    for level in (1, 2, 3):
-        for song in json.loads((content / f"karaoke/level{level}.json").read_text("utf-8"))["songs"]:
-            out.setdefault(("KaraokeSongs", song["key"]), {"kind": "song", "lines": song["lines"]})
+    for (level, key), name in shown_songs(content).items():
+        entry = out.setdefault(("KaraokeSongs", name["recording"]), {"kind": "song", "lines": name["lines"], "shown": []})
+        entry["shown"].append((level, key, name["lines"]))
     for level in (1, 2):
         for story in json.loads((content / f"stories/level{level}.json").read_text("utf-8"))["stories"]:
             out[("Cuentos", story["key"])] = {"kind": "story", "text": story["text"]}
     for prayer in json.loads((content / "prayers/prayers.json").read_text("utf-8"))["prayers"]:
         out[("OracionesSongs", prayer["key"])] = {"kind": "prayer", "text": prayer["text"], "title": prayer["title"]}
     return out
+
+
+def shown_songs(content: Path):
+    """{(level, key): {"lines", "recording"}}: the lines each level shows and the recording the app
+    plays with them: the key where the lines are the song's first copy's (in the lowest level that
+    holds it), else <key>-nivel<L>, L the lowest level showing these very lines."""
+    out, copies = {}, {}
+    for level in (1, 2, 3):
+        for song in json.loads((content / f"karaoke/level{level}.json").read_text("utf-8"))["songs"]:
+            seen = copies.setdefault(song["key"], [])
+            same = [lv for lv, lines in seen if lines == song["lines"]]
+            if not seen:
+                name = song["key"]
+            elif same:
+                name = out[(same[0], song["key"])]["recording"]
+            else:
+                name = f'{song["key"]}-nivel{level}'
+            seen.append((level, song["lines"]))
+            out[(level, song["key"])] = {"lines": song["lines"], "recording": name}
+    return out
+
+
+def check_sung_words(info, folder, key, assets: Path):
+    """Every level's copy of a song is played with a recording made from the lines it shows."""
+    sung_file = assets / ".stamps" / folder / f"{key}.sung.json"
+    try:
+        sung = json.loads(sung_file.read_text("utf-8"))
+    except (OSError, ValueError):
+        return [f"{sung_file} does not say what the recording sings: build the content again"]
+    if sung == "real recording":
+        return []
+    problems = []
+    for level, song_key, lines in info["shown"]:
+        if [list(x) for x in sung] != [list(x) for x in lines]:
+            wrong = [f"{t:g} s" for (t, text), (_, shown) in zip(sung, lines) if text != shown]
+            problems.append(f"level {level} shows {song_key} with other words than this recording sings "
+                            f"(at {_some(wrong) or 'other times'})")
+    return problems
 
 
 def run(cmd) -> subprocess.CompletedProcess:
@@ -201,6 +239,7 @@ def check(folder, key, info, assets: Path, content: Path):
     if peak is None or peak > PEAK_MAX:
         problems.append(f"peaks at {peak} dBFS: clipped (at most {PEAK_MAX} expected)")
     if info["kind"] == "song":
+        problems += check_sung_words(info, folder, key, assets)
         check_song(info["lines"], p["duration"], path, problems)
     else:
         check_speech(info, p["duration"], path, problems)
