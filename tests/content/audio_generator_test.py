@@ -209,6 +209,21 @@ class Singing(unittest.TestCase):
                         self.assertLessEqual(max(ends), times[i + 1] - 0.2)
             self.assertGreater(score.end, max(score.voice_ends) + 2.0, "the music goes on after the voice")
 
+    def test_a_note_per_syllable_in_a_childs_range_and_at_a_childs_pace(self):
+        for song in (SONG, HURRY):  # HURRY's second line has 11 syllables in 2.5 s
+            lines = [(float(t), text) for t, text in song["lines"]]
+            score = music.compose(song["key"], lines, "test")
+            sung = [n.midi - score.style.lift for n in score.notes if n.part == "melody"]
+            self.assertTrue(all(60 <= m <= 72 for m in sung), f"{song['key']}: {sung} outside C4..C5")
+            for i, (t, text) in enumerate(lines):
+                end = lines[i + 1][0] if i + 1 < len(lines) else 1e9
+                chunks = sorted((s, c) for s, c in score.voice if t <= s < end)
+                with self.subTest(key=song["key"], line=text):
+                    self.assertEqual(len(chunks), len(voice.sung_syllables(text)), "one sung chunk a syllable")
+                    span = chunks[-1][0] + pcm.duration(chunks[-1][1]) - chunks[0][0]
+                    if len(chunks) / (end - t - music.LINE_MARGIN) <= 3.5:  # else it must hurry
+                        self.assertLessEqual(len(chunks) / span, 3.5, "syllables a second")
+
 
 class Text(unittest.TestCase):
     def test_dialogue_dashes_are_never_read(self):
@@ -228,6 +243,11 @@ class Text(unittest.TestCase):
 
     def test_sung_words_and_sung_prayers(self):
         self.assertEqual(voice.words("¡Ven aquí, niño! —dijo"), ["Ven", "aquí", "niño", "dijo"])
+        for word, parts in [("María", "Ma rí a"), ("gracias", "gra cias"), ("guitarra", "gui ta rra"),
+                            ("quiero", "quie ro"), ("sombrero", "som bre ro"), ("construir", "cons truir"),
+                            ("ahora", "a ho ra"), ("leer", "le er"), ("hoy", "hoy"), ("Dios", "Dios"),
+                            ("noche", "no che"), ("calle", "ca lle"), ("acción", "ac ción")]:
+            self.assertEqual(voice.syllables(word), parts.split(), word)
         for title, sung in [("Padrenuestro cantado", True), ("Bendición de la mesa (cantada)", True),
                             ("Canción de cuna", True), ("Ave María (rezamos juntos)", False), ("Gloria", False)]:
             self.assertEqual(content_audio.is_sung(title), sung, title)
