@@ -148,6 +148,33 @@ def readable(text: str) -> str:
     return text
 
 
+# The sounds of the consonants of an onomatopoeia, as espeak-ng phonemes: "grrr" growls, "shhh"
+# hushes, "mmm" hums (espeak-ng would spell a word without a vowel: "ge erre erre erre").
+_SOUNDS = {"sh": "S:", "ch": "tS", "rr": "R*R*", "r": "R*", "g": "g", "b": "b", "p": "p", "m": "m:", "n": "n:",
+           "s": "s:", "z": "T", "f": "f:", "t": "t", "k": "k", "c": "k", "j": "x", "v": "b", "d": "d", "l": "l:",
+           "h": "", "x": "ks", "ñ": "J", "q": "k", "w": "w", "y": "j"}
+_NO_VOWEL = re.compile(r"(?<![\w&])([bcdfghjklmnñpqrstvwxyz]{2,})(?![\w;])", re.IGNORECASE)
+
+
+def _sound(match) -> str:
+    word = re.sub(r"(.)\1{2,}", r"\1\1", match.group(1).lower())  # "grrrr" growls as long as "grr"
+    phonemes, i = [], 0
+    while i < len(word):
+        pair = word[i:i + 2]
+        if pair in _SOUNDS:
+            phonemes.append(_SOUNDS[pair])
+            i += 2
+        else:
+            phonemes.append(_SOUNDS.get(word[i], ""))
+            i += 1
+    return f'<break time="60ms"/><phoneme alphabet="espeak" ph="{"".join(phonemes)}"/>'
+
+
+def sounds(ssml_text: str) -> str:
+    """Escaped text with its onomatopoeia (words without a vowel) said as sounds, not spelt."""
+    return _NO_VOWEL.sub(_sound, ssml_text)
+
+
 def reading_ssml(paragraphs, paragraph_pause: float, sentence_pause: float, title: str = "",
                  title_pause: float = 0.0) -> str:
     """SSML reading the title, then the paragraphs with a pause after each one and a shorter one
@@ -157,7 +184,7 @@ def reading_ssml(paragraphs, paragraph_pause: float, sentence_pause: float, titl
         parts.append(escape(readable(title)) + f' <break time="{int(title_pause * 1000)}ms"/>')
     sentence = f' <break time="{int(sentence_pause * 1000)}ms"/> '
     for paragraph in paragraphs:
-        line = escape(readable(paragraph))
+        line = sounds(escape(readable(paragraph)))
         if not line:
             continue
         line = re.sub(r"([.!?\u2026])\s+(?=\S)", r"\1" + sentence, line)

@@ -248,9 +248,36 @@ class Text(unittest.TestCase):
                             ("ahora", "a ho ra"), ("leer", "le er"), ("hoy", "hoy"), ("Dios", "Dios"),
                             ("noche", "no che"), ("calle", "ca lle"), ("acción", "ac ción")]:
             self.assertEqual(voice.syllables(word), parts.split(), word)
-        for title, sung in [("Padrenuestro cantado", True), ("Bendición de la mesa (cantada)", True),
-                            ("Canción de cuna", True), ("Ave María (rezamos juntos)", False), ("Gloria", False)]:
-            self.assertEqual(content_audio.is_sung(title), sung, title)
+        for title, key, sung in [("Padrenuestro cantado", "", True), ("Bendición de la mesa (cantada)", "", True),
+                                 ("Canción de cuna", "", True), ("Ave María (rezamos juntos)", "", False),
+                                 ("Gloria", "Oracion1_4", False), ("Jesusito de mi vida", "Oracion1_8", True)]:
+            self.assertEqual(content_audio.is_sung(title, key), sung, title)
+        self.assertTrue(content_audio.is_together("Ave María (rezamos juntos)"))
+        self.assertFalse(content_audio.is_together("Ave María"))
+
+    def test_praying_together_leaves_each_phrase_as_long_a_silence(self):
+        said = content_audio.together("Gracias, Señor,\npor este día.", "test")
+        env = pcm.envelope(said, 0.01)
+        runs, current = [], None  # (sounding?, seconds)
+        for level in env:
+            loud = level >= voice.THRESHOLD
+            if current and current[0] == loud:
+                current[1] += 0.01
+            else:
+                current = [loud, 0.01]
+                runs.append(current)
+        # Sound and silence alternate; a word break is short, the silence after a phrase long.
+        phrases = [r[1] for r in runs if r[0]]
+        long_silences = [r[1] for r in runs if not r[0] and r[1] >= 0.8]
+        self.assertEqual(len(long_silences), 2, runs)
+        self.assertGreaterEqual(min(long_silences), 0.8 * max(phrases))
+
+    def test_onomatopoeia_are_sounds_not_spelt(self):
+        ssml = voice.reading_ssml(["El oso: «¡Grrr, grrr!». Y el niño: shhh."], 1.0, 0.3)
+        self.assertEqual(ssml.count('<phoneme alphabet="espeak" ph="gR*R*"/>'), 2, ssml)
+        self.assertIn('ph="S:"', ssml)
+        self.assertIn("Y el niño", ssml, "a word of one letter is a word")
+        self.assertNotIn("rrr", ssml.replace("ph=", ""))
 
 
 if __name__ == "__main__":

@@ -21,6 +21,9 @@ import sys
 import warnings
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import content_audio  # noqa: E402  (which prayers are sung, which said together)
+
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
     import audioop
@@ -43,9 +46,11 @@ def catalogue(content: Path):
         entry["shown"].append((level, key, name["lines"]))
     for level in (1, 2):
         for story in json.loads((content / f"stories/level{level}.json").read_text("utf-8"))["stories"]:
-            out[("Cuentos", story["key"])] = {"kind": "story", "text": story["text"]}
+            out[("Cuentos", story["key"])] = {"kind": "story", "text": story["text"], "title": story["title"],
+                                              "level": level}
     for prayer in json.loads((content / "prayers/prayers.json").read_text("utf-8"))["prayers"]:
-        out[("OracionesSongs", prayer["key"])] = {"kind": "prayer", "text": prayer["text"], "title": prayer["title"]}
+        out[("OracionesSongs", prayer["key"])] = {"kind": "prayer", "text": prayer["text"], "title": prayer["title"],
+                                                  "key": prayer["key"]}
     return out
 
 
@@ -201,18 +206,51 @@ def pauses(path: Path, shortest: float) -> int:
     return count
 
 
+# Words a minute while the voice speaks (its pauses of a quarter second or more left out): calm
+# enough for the youngest children.
+STORY_WPM = {1: 130, 2: 145}
+
+
+def speaking_seconds(path: Path) -> float:
+    """How long the voice speaks, pauses of 0.25 s or more left out."""
+    env = envelope(path, band=False)
+    quiet = sorted(env)[int(len(env) * 0.9)] - 35 if env else 0
+    silent, run = 0, 0
+    for level in env + [0.0]:
+        if level < quiet:
+            run += 1
+            continue
+        if run * FRAME >= 0.25:
+            silent += run
+        run = 0
+    return (len(env) - silent) * FRAME
+
+
 def check_speech(info, duration, path, problems):
     text = info["text"]
-    sung = info["kind"] == "prayer" and re.search(r"\b(cantad[oa]s?|cantamos|canci[oó]n(es)?)\b",
-                                                  info["title"].lower())
-    low = 2.5 if sung else 4.5 if info["kind"] == "prayer" else 8
+    prayer = info["kind"] == "prayer"
+    sung = prayer and content_audio.is_sung(info["title"], info["key"])
+    together = prayer and not sung and content_audio.is_together(info["title"])
+    low = 2.5 if sung else 2.0 if together else 4.5 if prayer else 6
+    high = 11 if together else 22
     rate = len(text) / duration
-    if not low <= rate <= 22:
-        problems.append(f"lasts {duration:.1f} s for {len(text)} characters ({rate:.1f} a second; {low:g} to 22 expected)")
+    if not low <= rate <= high:
+        problems.append(f"lasts {duration:.1f} s for {len(text)} characters ({rate:.1f} a second; {low:g} to {high:g} expected)")
     if sung:  # the music goes on between its lines
         return
-    # A story pauses after each paragraph, a prayer after each line.
-    shortest = 0.8 if info["kind"] == "story" else 0.5
+    if together:  # after each phrase, as long a silence for the children to say it again
+        found, phrases = pauses(path, 1.0), text.count("\n") + 1
+        if found < phrases - 1:
+            problems.append(f"leaves {found} pauses of 1 s or more for {phrases} phrases to repeat")
+        return
+    if info["kind"] == "story":
+        words = len(re.findall(r"\w+", info["title"] + " " + text))
+        wpm = words / max(1.0, speaking_seconds(path)) * 60
+        if wpm > STORY_WPM[info["level"]]:
+            problems.append(f"reads {wpm:.0f} words a minute while speaking (at most {STORY_WPM[info['level']]} on "
+                            f"level {info['level']})")
+    # A story pauses a long while after each paragraph, a prayer after each line.
+    shortest = 1.2 if info["kind"] == "story" else 0.5
     found, breaks = pauses(path, shortest), text.count("\n")
     if found < 0.8 * breaks:
         problems.append(f"pauses {found} times for {breaks} line breaks (for {shortest:g} s at least)")
