@@ -1,5 +1,6 @@
 #include "KaraokeLyrics.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <string>
@@ -90,6 +91,22 @@ const KaraokeLyrics::LineTable& KaraokeLyrics::getLyricsForSong(const std::strin
     const LineTable* lines = getLyricsDictionaryForCurrentLevel().find(songKeyInDictionary);
     assert(lines && "a song key of another level, or no song at all");
     return lines ? *lines : none;
+}
+
+std::string KaraokeLyrics::recordingOfSong(const std::string& songKeyInDictionary) {
+    const LineTable* mine = getLyricsDictionaryForCurrentLevel().find(songKeyInDictionary);
+    if (!mine) return songKeyInDictionary;
+    auto same = [](const LineTable& a, const LineTable& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    };
+    bool first = true;  // no lower level holds the song yet
+    for (int n = 1; n <= 3; ++n) {
+        const LineTable* copy = songsOfLevel(n).find(songKeyInDictionary);
+        if (!copy) continue;
+        if (same(*copy, *mine)) return first ? songKeyInDictionary : songKeyInDictionary + "-nivel" + std::to_string(n);
+        first = false;
+    }
+    return songKeyInDictionary;
 }
 
 }  // namespace cz

@@ -5,7 +5,8 @@
 // lookup goes through the current level (GameState); a level other than 2 or 3 reads level 1.
 //
 // A song reused by a later level keeps its first key, but each level holds its own copy of the
-// lines: lookups must go through the current level's table.
+// lines: lookups must go through the current level's table. A copy whose words differ from the
+// song's first copy has its own recording (recordingOfSong).
 
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ public:
     /// The current level's lines of a song. The key must be one of the level's keys (a missing
     /// one is a programming error: it asserts, and answers an empty table in release builds).
     static const LineTable& getLyricsForSong(const std::string& songKeyInDictionary);
+
+    /// The name of the recording that sings the current level's copy of a song: the key, or, where
+    /// this copy's lines differ from the song's first copy (the lowest level holding it), the key
+    /// followed by "-nivel" and the lowest level whose copy has these very lines
+    /// ("Karaoke1_11-nivel2").
+    static std::string recordingOfSong(const std::string& songKeyInDictionary);
 
     /// The song table and titles of a level (1, 2 or 3; another value reads level 1).
     static const SongTable& songsOfLevel(int level);

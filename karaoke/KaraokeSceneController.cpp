@@ -85,7 +85,7 @@ Sequence KaraokeSceneController::setSongItems(std::function<void(bool)> finished
     co_await everyStep(int(dictSongLyrics->size()), 0.05, addEntry);
     // A child who tapped a song while the list was still coming in keeps that song.
     if (!songToLoad.empty() && !songChosenByTap) {
-        audioPlayer->SetSong(kSongsFolder + "/" + songToLoad);
+        audioPlayer->SetSong(kSongsFolder + "/" + KaraokeLyrics::recordingOfSong(songToLoad));
         karaokeSongController->loadSongForKaraoke(songToLoad);
         initializeLyrics(karaokeSongController->getFirstLyricLines(3));
     }
@@ -143,7 +143,7 @@ void KaraokeSceneController::onSongChangedFromSongItem(GameObject* songItemSelec
     audioPlayer->StopPlayer();
     karaokeSongController->loadSongForKaraoke(item->getSongFileName());
     initializeLyrics(karaokeSongController->getFirstLyricLines(3));
-    audioPlayer->SetSong(kSongsFolder + "/" + item->getSongFileName());
+    audioPlayer->SetSong(kSongsFolder + "/" + KaraokeLyrics::recordingOfSong(item->getSongFileName()));
 }
 
 }  // namespace cz

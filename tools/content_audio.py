@@ -2,14 +2,20 @@
 
   content/karaoke/level1..3.json  ->  KaraokeSongs/<key>.ogg    its own tune, each line sung at its time
   content/stories/level1..2.json  ->  Cuentos/<key>.ogg         the title and the story, read aloud
-  content/prayers/prayers.json    ->  OracionesSongs/<key>.ogg  the prayer read slowly, or sung over a
-                                                                tune when its title says it is sung
+  content/prayers/prayers.json    ->  OracionesSongs/<key>.ogg  the prayer read slowly; sung over a
+                                                                tune when its title says it is sung or
+                                                                it is sung by custom; a phrase at a
+                                                                time with room to repeat it when its
+                                                                title says "rezamos juntos"
 
-A song reused by a later level is made once, from its first catalogued copy. A real recording,
-content/audio/<folder>/<key>.ogg, is copied instead of making one.
+A song reused by a later level is made once, from its first catalogued copy; a later level's copy
+with words of its own gets its own recording, KaraokeSongs/<key>-nivel<level>.ogg, on the song's
+tune (the app plays the one whose words it shows). A real recording, content/audio/<folder>/<name>.ogg,
+is copied instead of making one.
 
 Every output has a stamp, .stamps/<folder>/<key> in the output folder: a digest of exactly what
-the recording is made from (its words and the generator's source code). An output whose stamp
+the recording is made from (its words and the generator's source code). A song's lines as sung
+are written beside it, .stamps/KaraokeSongs/<name>.sung.json, for the content test. An output whose stamp
 still matches is not made again, so a rebuild only redoes the recordings whose words changed.
 Outputs are written to a hidden temporary file and renamed, so an interrupted build never leaves a
 truncated file that looks finished.
@@ -39,9 +45,18 @@ PRAYER_FILE = "prayers/prayers.json"
 # (libvorbis options, limiter ceiling): modest, these are placeholders
 SONG_QUALITY = (["-q:a", "0"], pcm.CEILING["music"])
 SPEECH_QUALITY = (["-b:a", "32k"], pcm.CEILING["speech"])
-STORY_RATE = {1: 135, 2: 145}  # words a minute: calm, a little slower for the youngest
+# espeak-ng's words a minute: calm, slower for the youngest. Heard between the pauses, level 1
+# comes out at 115 to 125 words a minute, level 2 at 130 to 140.
+STORY_RATE = {1: 98, 2: 114}
+STORY_PAUSES = {"paragraph": 1.6, "sentence": 0.45, "title": 1.5}  # seconds
 PRAYER_RATE = 120
 SUNG = re.compile(r"\b(cantad[oa]s?|cantamos|canci[oó]n(es)?)\b")
+# Prayers that children sing wherever they say them: sung whatever their title says.
+SUNG_BY_CUSTOM = {"Oracion1_7",  # Ángel de la guarda
+                  "Oracion1_8",  # Jesusito de mi vida
+                  "Oracion1_13",  # Bendita sea tu pureza
+                  "Oracion1_14"}  # Dios te salve, Reina y Madre (la Salve)
+TOGETHER = re.compile(r"\brezamos juntos\b")  # said a phrase at a time, for the children to repeat
 
 
 class ContentError(Exception):
@@ -103,15 +118,37 @@ def _song_lines(path, entry):
     return out
 
 
+def song_recordings(copies):
+    """The recording of each level's copy of the songs, as the app chooses it: copies are
+    (level, key, lines) in level order; answers {(level, key): recording name}. A song's first
+    copy is sung as <key>; a later copy with other lines as <key>-nivel<L>, L the lowest level
+    whose copy has those very lines."""
+    first, names = {}, {}
+    for level, key, lines in copies:
+        variants = first.setdefault(key, [])
+        for lines_there, name in variants:
+            if lines_there == lines:
+                break
+        else:
+            name = key if not variants else f"{key}-nivel{level}"
+            variants.append((lines, name))
+        names[(level, key)] = name
+    return names
+
+
 def _songs(content):
-    seen = {}
-    for name in SONG_FILES:
+    copies = []
+    for level, name in enumerate(SONG_FILES, 1):
         path, entries = _read(content, name, "songs")
-        for entry in entries:
-            lines = _song_lines(path, entry)
-            if entry["key"] not in seen:  # a reused song keeps its first copy
-                seen[entry["key"]] = Recording("KaraokeSongs", entry["key"], "song", {"lines": lines},
-                                               lines[-1][0] + 5)
+        copies += [(level, entry["key"], _song_lines(path, entry)) for entry in entries]
+    names = song_recordings(copies)
+    seen = {}
+    for level, key, lines in copies:
+        name = names[(level, key)]
+        if name not in seen:  # each different copy of a song is sung once
+            # The tune stays the song's own: it is seeded by the key, not by the recording's name.
+            seen[name] = Recording("KaraokeSongs", name, "song", {"lines": lines, "tune": key},
+                                   lines[-1][0] + 5)
     return list(seen.values())
 
 
@@ -161,8 +198,24 @@ def digest(rec: Recording, generator: str) -> str:
     return hashlib.sha256(json.dumps(data, sort_keys=True, ensure_ascii=False).encode("utf-8")).hexdigest()
 
 
-def is_sung(title: str) -> bool:
-    return bool(SUNG.search(title.lower()))
+def is_sung(title: str, key: str = "") -> bool:
+    return key in SUNG_BY_CUSTOM or bool(SUNG.search(title.lower()))
+
+
+def is_together(title: str) -> bool:
+    return bool(TOGETHER.search(title.lower()))
+
+
+def together(text: str, what: str) -> bytes:
+    """Call and response: each line said, then a silence as long as it, for the children to say
+    it after the voice."""
+    out = bytearray()
+    for line in text.split("\n"):
+        ssml = voice.reading_ssml([line], paragraph_pause=0.0, sentence_pause=0.3)
+        said = voice.trim(voice.espeak(ssml, voice.SPEAKING_VOICE, PRAYER_RATE, what))
+        if said:
+            out += said + pcm.silence(pcm.duration(said) + 0.4)
+    return bytes(out)
 
 
 def make(rec: Recording, dst: Path):
@@ -170,15 +223,18 @@ def make(rec: Recording, dst: Path):
     what = f"{rec.folder}/{rec.key}"
     i = rec.inputs
     if rec.kind == "song":
-        pcm.encode(music.song(rec.key, i["lines"], what), dst, what, *SONG_QUALITY)
+        pcm.encode(music.song(i["tune"], i["lines"], what), dst, what, *SONG_QUALITY)
     elif rec.kind == "story":
-        ssml = voice.reading_ssml(i["text"].split("\n"), paragraph_pause=1.0, sentence_pause=0.3,
-                                  title=i["title"], title_pause=1.2)
+        ssml = voice.reading_ssml(i["text"].split("\n"), paragraph_pause=STORY_PAUSES["paragraph"],
+                                  sentence_pause=STORY_PAUSES["sentence"], title=i["title"],
+                                  title_pause=STORY_PAUSES["title"])
         speech = voice.espeak(ssml, voice.SPEAKING_VOICE, STORY_RATE[i["level"]], what)
         speech = pcm.tame(speech, what)
         pcm.encode(bytes(pcm.silence(0.4)) + speech + bytes(pcm.silence(1.0)), dst, what, *SPEECH_QUALITY)
-    elif is_sung(i["title"]):
+    elif is_sung(i["title"], rec.key):
         pcm.encode(music.sung_prayer(rec.key, i["text"], what), dst, what, *SONG_QUALITY)
+    elif is_together(i["title"]):
+        pcm.encode(music.under(rec.key, together(i["text"], what), 1.5, what), dst, what, *SPEECH_QUALITY)
     else:
         ssml = voice.reading_ssml(i["text"].split("\n"), paragraph_pause=0.8, sentence_pause=0.3)
         speech = voice.espeak(ssml, voice.SPEAKING_VOICE, PRAYER_RATE, what)  # tamed with the pad
@@ -224,6 +280,9 @@ def build(rec: Recording, content: Path, out: Path, generator: str) -> bool:
         if tmp.exists():
             tmp.unlink()
     _write_atomically(stamp, wanted)
+    if rec.kind == "song":  # what it sings, for the content test to hold against what each level shows
+        lines = "real recording" if real.exists() else rec.inputs["lines"]
+        _write_atomically(stamp.with_name(f"{rec.key}.sung.json"), json.dumps(lines, ensure_ascii=False))
     return True
 
 

@@ -2,8 +2,8 @@
 
 Every song gets its own tune, seeded from its key: the key (tonic and mode), tempo, metre, melody,
 chords and the colour of the instruments. A lyric line is one musical phrase: the melody picks a
-note per sung word, the voice sings each word on its note at the line's time, the melody
-instrument doubles it an octave up, and the chords change under the words. Between lines the
+note per sung syllable, the voice sings each syllable on its note from the line's time, the melody
+instrument doubles it, and the chords change under the words. Between lines the
 instrument answers with a short echo; the song ends on the tonic and fades out.
 
 The instruments are gentle on purpose (plucked harp, music box, kalimba; warm pad or soft guitar
@@ -48,6 +48,7 @@ VOICE_RANGE = voice.SINGING_RANGE
 SING_RATE = 145
 MAX_SING_RATE = 330
 LINE_MARGIN = 0.22  # the voice is silent this long before the next line starts
+MIN_STEP = 1 / 3.4  # seconds between two sung syllables at least: under 3.5 a second
 TAIL = 3.5  # seconds of music after the last sung word
 FADE = 2.6
 INSTRUMENTAL_LENGTH = 118.0
@@ -202,15 +203,15 @@ def phrase(rng, style: Style, n: int, kind: str, previous: int):
 # ---- timing ----
 
 def layout(durations, room: float, beat: float, coarsest: float = 1.0):
-    """Onsets of the words from the line's start: on the coarsest grid of the beat (a beat, half,
-    quarter) that ends the line comfortably inside `room` seconds, else packed; None if even that
-    does not fit."""
+    """Onsets of the syllables from the line's start: on the coarsest grid of the beat (a beat,
+    half, quarter) that ends the line comfortably inside `room` seconds, else packed; never closer
+    than MIN_STEP, so no line is sung faster than a child sings; None if even that does not fit."""
     limit = room - LINE_MARGIN
     grids = [(beat, 0.8), (beat / 2, 0.86), (beat / 4, 1.0), (0.0, 1.0)]
     for grid, comfortable in [g for g in grids if g[0] <= beat * coarsest]:
         onsets = [0.0]
         for d in durations[:-1]:
-            earliest = onsets[-1] + d + (0.04 if grid else 0.025)
+            earliest = max(onsets[-1] + d + (0.04 if grid else 0.025), onsets[-1] + MIN_STEP)
             onsets.append(math.ceil(earliest / grid - 1e-6) * grid if grid else earliest)
         end = onsets[-1] + durations[-1]
         if end <= limit and (end <= comfortable * room or grid == 0.0):
@@ -500,7 +501,7 @@ def compose(key: str, lines, what: str, free_timing: bool = False, instrumental:
     first_time = t
     first_phrase = None
     for i, (_, text) in enumerate(lines):
-        words = voice.words(text)
+        words = voice.sung_syllables(text)
         last_line = i == len(lines) - 1
         if free_timing:
             room = 60.0
@@ -598,7 +599,7 @@ def song(key: str, lines, what: str) -> bytes:
 
 def sung_prayer(key: str, text: str, what: str) -> bytes:
     """A prayer sung line after line, slowly, over its own tune."""
-    lines = [(0.0, line) for line in text.split("\n") if voice.words(line)]
+    lines = [(0.0, line) for line in text.split("\n") if voice.sung_syllables(line)]
     score = compose(key, lines, what, free_timing=True, rate=PRAYER_SING_RATE)
     return score.render(what)
 

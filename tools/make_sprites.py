@@ -1353,6 +1353,7 @@ def app_icon():
             vgrad('ihill', [(0, (164, 212, 110)), (1, (118, 176, 72))]) +
             vgrad('ihill2', [(0, (130, 192, 82)), (1, (96, 156, 60))]) +
             vgrad('inote', [(0, (176, 132, 224)), (1, (122, 79, 150))]) +
+            vgrad('icross', [(0, (255, 222, 120)), (1, (232, 168, 56))]) +
             '<clipPath id="itile"><rect x="8" y="8" width="240" height="240" rx="54"/></clipPath>\n' +
             drop_shadow('ish', 4, 4, 0.3))
     rays_ = ''
@@ -1371,21 +1372,46 @@ def app_icon():
              '<path d="M0,226 C70,208 150,214 256,232 L256,256 L0,256Z" fill="url(#ihill2)"/>'
              + ''.join(f'<circle cx="{x}" cy="{y}" r="3.2" fill="{c}"/>'
                        for x, y, c in [(46, 224, '#FFFFFF'), (92, 236, '#FFD66E'), (196, 238, '#F4A0C4'), (222, 226, '#FFFFFF')]))
-    # the note: a bold eighth note, its outline white like the title's letters
-    n = ('<g filter="url(#ish)" transform="translate(104,188)">'
+    # What the app holds, big enough to read at 48 px: an open storybook, the purple note of the
+    # songs and the golden cross of the prayers rising from it, their outlines white like the
+    # title's letters.
+    book = ('<g filter="url(#ish)">'
+            # the cover under the pages
+            '<path d="M24,170 C64,156 104,160 128,176 C152,160 192,156 232,170 L232,222 C192,208 152,212 128,228 '
+            'C104,212 64,208 24,222 Z" fill="#7A4F96" stroke="#FFFFFF" stroke-width="8" stroke-linejoin="round" '
+            'paint-order="stroke"/>'
+            # the two pages
+            '<path d="M34,164 C70,150 106,154 128,170 L128,218 C106,204 70,200 34,214 Z" fill="#FFFDF6" '
+            'stroke="#C9B8DA" stroke-width="3" stroke-linejoin="round"/>'
+            '<path d="M222,164 C186,150 150,154 128,170 L128,218 C150,204 186,200 222,214 Z" fill="#FFF6E4" '
+            'stroke="#C9B8DA" stroke-width="3" stroke-linejoin="round"/>'
+            # lines of the story
+            '<g fill="none" stroke="#D6C8E4" stroke-width="4" stroke-linecap="round">'
+            '<path d="M50,176 C72,169 94,170 112,178 M50,192 C72,185 94,186 112,194"/>'
+            '<path d="M206,176 C184,169 162,170 144,178 M206,192 C184,185 162,186 144,194"/></g>'
+            '</g>')
+    n = ('<g filter="url(#ish)" transform="translate(74,136) scale(0.74)">'
          '<path d="M14,0 L14,-118 C40,-104 64,-88 58,-52 C52,-70 38,-78 30,-80 L30,0 Z" '
-         'fill="url(#inote)" stroke="#FFFFFF" stroke-width="9" stroke-linejoin="round" paint-order="stroke"/>'
+         'fill="url(#inote)" stroke="#FFFFFF" stroke-width="11" stroke-linejoin="round" paint-order="stroke"/>'
          '<ellipse cx="0" cy="2" rx="30" ry="22" transform="rotate(-22 0 2)" fill="url(#inote)" '
-         'stroke="#FFFFFF" stroke-width="9" paint-order="stroke"/>'
+         'stroke="#FFFFFF" stroke-width="11" paint-order="stroke"/>'
          '<ellipse cx="-8" cy="-6" rx="9" ry="5" transform="rotate(-22 -8 -6)" fill="#FFFFFF" opacity="0.45"/>'
          '</g>')
+    # the prayers: a golden cross in the light, with a little heart where its arms meet
+    hands = ('<g filter="url(#ish)" transform="translate(176,152)">'
+             '<path d="M-11,0 L-11,-62 L-34,-62 L-34,-84 L-11,-84 L-11,-112 L11,-112 L11,-84 L34,-84 L34,-62 '
+             'L11,-62 L11,0 Z" fill="url(#icross)" stroke="#FFFFFF" stroke-width="10" stroke-linejoin="round" '
+             'paint-order="stroke"/>'
+             '<path d="M0,-64 C-8,-70 -12,-74 -12,-79 C-12,-84 -6,-86 0,-80 C6,-86 12,-84 12,-79 C12,-74 8,-70 0,-64 Z" '
+             'fill="#F47FA8"/>'
+             '<path d="M-5,-106 L-5,-90" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.6"/>'
+             '</g>')
     glow = rgrad('istar', [(0, (255, 250, 220), 1), (1, (255, 240, 170), 0)])
     body = (f'<g clip-path="url(#itile)">{scene}</g>'
             '<rect x="8" y="8" width="240" height="240" rx="54" fill="none" stroke="#7A4F96" stroke-opacity="0.35" stroke-width="3"/>'
-            + n +
-            '<circle cx="186" cy="70" r="40" fill="url(#istar)"/>'
-            + star(186, 70, 28, GOLD, GOLD_D, 4.5)
-            + sparkle(150, 40, 8, WHITE) + sparkle(218, 110, 7, WHITE) + sparkle(60, 112, 6, WHITE, 0.9))
+            '<circle cx="176" cy="100" r="60" fill="url(#istar)"/>'
+            + n + hands + book
+            + sparkle(128, 42, 9, WHITE) + sparkle(222, 58, 7, WHITE) + sparkle(36, 72, 6, WHITE, 0.9))
     return svg(256, 256, body, defs + glow, shadow=False)
 
 

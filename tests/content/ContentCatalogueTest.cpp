@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -328,6 +329,34 @@ void expectPlainText(const std::string& at, const std::string& text) {
         ADD_FAILURE() << at << ": text starts or ends with whitespace";
 }
 
+// One rule for every text: the pronouns that stand for God are written in lower case, as the
+// traditional prayers write "tú" ("tú que estás en el cielo"). A capital is a sentence's start.
+// Answers the capitalised pronouns found in the middle of a sentence, with what comes before.
+std::vector<std::string> capitalisedPronounsMidSentence(const std::string& text) {
+    static const std::vector<std::string> pronouns = {"\u00c9l", "T\u00fa", "Ti", "Tu", "Te", "Su", "Sus", "Le", "Lo"};
+    static const std::vector<std::string> openers = {"\u00a1", "\u00bf", "\u00ab", "\u2014", "\u201c", "\"", "("};
+    const auto isWordByte = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+    std::vector<std::string> found;
+    for (const std::string& word : pronouns) {
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            const std::size_t end = at + word.size();
+            if (end < text.size() && isWordByte(static_cast<unsigned char>(text[end]))) continue;
+            std::size_t i = at;  // walk back over spaces and opening marks
+            for (bool moved = true; moved;) {
+                moved = false;
+                while (i > 0 && text[i - 1] == ' ') --i, moved = true;
+                for (const std::string& o : openers)
+                    if (i >= o.size() && text.compare(i - o.size(), o.size(), o) == 0) i -= o.size(), moved = true;
+            }
+            if (i == at && i > 0 && isWordByte(static_cast<unsigned char>(text[i - 1]))) continue;  // inside a word
+            const bool sentenceStart = i == 0 || std::string_view(".!?\n").find(text[i - 1]) != std::string_view::npos ||
+                                       (i >= 3 && text.compare(i - 3, 3, "\u2026") == 0);
+            if (!sentenceStart) found.push_back("\"" + text.substr(at >= 20 ? at - 20 : 0, end - (at >= 20 ? at - 20 : 0)) + "\"");
+        }
+    }
+    return found;
+}
+
 #define ASSERT_LOADED(cat) ASSERT_TRUE((cat).loadError.empty()) << (cat).loadError
 
 // ---------------------------------------------------------------------------
@@ -560,6 +589,28 @@ TEST(StoriesAndPrayers, ArePlainText) {
     const auto check = [](const Catalogue<Entry>& cat) {
         EXPECT_TRUE(cat.loadError.empty()) << cat.loadError;
         for (const Entry& entry : cat.entries) expectPlainText(where(cat.file, entry.key), entry.text);
+    };
+    for (int level = 1; level <= 3; ++level) check(stories(level));
+    check(prayers());
+}
+
+TEST(StoriesAndPrayers, WriteThePronounsOfGodInLowerCaseOutsideASentencesStart) {
+    struct Case {
+        const char* text;
+        std::size_t found;
+    };
+    for (const Case& c : {Case{"Dios nos hizo parecidos a \u00c9l.", 1}, Case{"es un regalo, y \u00c9l te quiere", 1},
+                          Case{"Nos cuida. \u00c9l est\u00e1 aqu\u00ed.", 0}, Case{"\u00c9l sab\u00eda", 0},
+                          Case{"dijo:\n\u2014\u00a1\u00c9l puede curarla!", 0}, Case{"Vino. \u00ab\u00c9l\u00bb, dijo", 0},
+                          Case{"hablaba con \u00e9l cada d\u00eda", 0}, Case{"Elena y \u00c9lia", 0},
+                          Case{"perdona, T\u00fa que nos quieres", 1}, Case{"Tomaba su pan y Su vino", 1}}) {
+        EXPECT_EQ(capitalisedPronounsMidSentence(c.text).size(), c.found) << c.text;
+    }
+    const auto check = [](const Catalogue<Entry>& cat) {
+        for (const Entry& entry : cat.entries)
+            for (const std::string& f : capitalisedPronounsMidSentence(entry.text))
+                ADD_FAILURE() << where(cat.file, entry.key) << ": a pronoun in capitals in the middle of a sentence, "
+                              << f << ": write it in lower case";
     };
     for (int level = 1; level <= 3; ++level) check(stories(level));
     check(prayers());

@@ -19,6 +19,9 @@ import content_audio_music as music  # noqa: E402
 import content_audio_pcm as pcm  # noqa: E402
 import content_audio_voice as voice  # noqa: E402
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import audio_test  # noqa: E402
+
 CREDITS = [["Letra", "Prueba"], ["Música", "Prueba"]]
 SONG = {"key": "Karaoke1_1", "title": "Buenos días", "credits": CREDITS,
         "lines": [[2, "¡Buenos días, Señor!"], [5, "gracias por el sol,"], [8, "Amén."]]}
@@ -27,7 +30,7 @@ HURRY = {"key": "Karaoke1_2", "title": "Deprisa", "credits": CREDITS,
          "lines": [[1.5, "Tengo un ángel"], [4, "que me cuida de noche y de día"], [6, "y me quiere."]]}
 CATALOGUE = {
     "karaoke/level1.json": {"songs": [SONG, HURRY]},
-    # A later copy of a song, with other words: the first copy is the one recorded.
+    # A later copy of a song, with other words: it gets a recording of its own.
     "karaoke/level2.json": {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que no suena"]])]},
     "karaoke/level3.json": {"songs": []},
     "stories/level1.json": {"stories": [{"key": "Cuento1_1", "title": "La luz",
@@ -37,7 +40,7 @@ CATALOGUE = {
         {"key": "Oracion1_1", "title": "Gracias", "text": "Gracias, Señor,\npor este día.\nAmén."},
         {"key": "Oracion1_2", "title": "Gracias (cantada)", "text": "Gracias, Señor,\npor este día.\nAmén."}]},
 }
-OUTPUTS = ["KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_2", "Cuentos/Cuento1_1",
+OUTPUTS = ["KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_1-nivel2", "KaraokeSongs/Karaoke1_2", "Cuentos/Cuento1_1",
            "OracionesSongs/Oracion1_1", "OracionesSongs/Oracion1_2"]
 
 
@@ -87,14 +90,37 @@ class Rebuilds(Fixture):
         made, _ = self.build()
         self.assertFalse(any(made.values()), "nothing changed, nothing to make")
 
-        # Other words in the later copy of a song change nothing; in its first copy, that song only.
+        # Other words in the later copy of a song remake that copy's recording only; a later copy
+        # that shows the first copy's words again is played with the first recording.
         self.write("karaoke/level2.json", {"songs": [dict(SONG, lines=[[2, "Y otra más"]])]})
+        made, _ = self.build()
+        self.assertEqual(sorted(k for k, v in made.items() if v), ["KaraokeSongs/Karaoke1_1-nivel2"])
+        self.write("karaoke/level3.json", {"songs": [SONG]})
         self.assertFalse(any(self.build()[0].values()))
         self.write("karaoke/level1.json", {"songs": [dict(SONG, lines=SONG["lines"][:2]), HURRY]})
         story = CATALOGUE["stories/level1.json"]["stories"][0]
         self.write("stories/level1.json", {"stories": [dict(story, text="Otro cuento.\nFin.")]})
         made, _ = self.build()
-        self.assertEqual(sorted(k for k, v in made.items() if v), ["Cuentos/Cuento1_1", "KaraokeSongs/Karaoke1_1"])
+        # Level 3 still shows the old words: they are its own now.
+        self.assertEqual(sorted(k for k, v in made.items() if v),
+                         ["Cuentos/Cuento1_1", "KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_1-nivel3"])
+
+    def test_every_level_is_played_the_words_it_shows(self):
+        self.write("karaoke/level3.json", {"songs": [SONG]})
+        self.build()
+        expected = audio_test.catalogue(self.content)
+        songs = {k: v for k, v in expected.items() if v["kind"] == "song"}
+        self.assertEqual(sorted(k for _, k in songs), ["Karaoke1_1", "Karaoke1_1-nivel2", "Karaoke1_2"])
+        self.assertEqual(songs[("KaraokeSongs", "Karaoke1_1")]["shown"][1][0], 3, "level 3 shows level 1's words")
+        for (folder, key), info in songs.items():
+            self.assertEqual(audio_test.check_sung_words(info, folder, key, self.out), [], key)
+        # Level 2's words changed and the recording was not made again: the check names the level.
+        self.write("karaoke/level2.json", {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que sí suena"]])]})
+        info = audio_test.catalogue(self.content)[("KaraokeSongs", "Karaoke1_1-nivel2")]
+        problems = audio_test.check_sung_words(info, "KaraokeSongs", "Karaoke1_1-nivel2", self.out)
+        self.assertEqual(len(problems), 1)
+        self.assertIn("level 2 shows Karaoke1_1 with other words", problems[0])
+        self.assertIn("at 5 s", problems[0])
 
     def test_an_interrupted_recording_is_never_taken_for_finished(self):
         self.build()
@@ -183,6 +209,21 @@ class Singing(unittest.TestCase):
                         self.assertLessEqual(max(ends), times[i + 1] - 0.2)
             self.assertGreater(score.end, max(score.voice_ends) + 2.0, "the music goes on after the voice")
 
+    def test_a_note_per_syllable_in_a_childs_range_and_at_a_childs_pace(self):
+        for song in (SONG, HURRY):  # HURRY's second line has 11 syllables in 2.5 s
+            lines = [(float(t), text) for t, text in song["lines"]]
+            score = music.compose(song["key"], lines, "test")
+            sung = [n.midi - score.style.lift for n in score.notes if n.part == "melody"]
+            self.assertTrue(all(60 <= m <= 72 for m in sung), f"{song['key']}: {sung} outside C4..C5")
+            for i, (t, text) in enumerate(lines):
+                end = lines[i + 1][0] if i + 1 < len(lines) else 1e9
+                chunks = sorted((s, c) for s, c in score.voice if t <= s < end)
+                with self.subTest(key=song["key"], line=text):
+                    self.assertEqual(len(chunks), len(voice.sung_syllables(text)), "one sung chunk a syllable")
+                    span = chunks[-1][0] + pcm.duration(chunks[-1][1]) - chunks[0][0]
+                    if len(chunks) / (end - t - music.LINE_MARGIN) <= 3.5:  # else it must hurry
+                        self.assertLessEqual(len(chunks) / span, 3.5, "syllables a second")
+
 
 class Text(unittest.TestCase):
     def test_dialogue_dashes_are_never_read(self):
@@ -202,9 +243,41 @@ class Text(unittest.TestCase):
 
     def test_sung_words_and_sung_prayers(self):
         self.assertEqual(voice.words("¡Ven aquí, niño! —dijo"), ["Ven", "aquí", "niño", "dijo"])
-        for title, sung in [("Padrenuestro cantado", True), ("Bendición de la mesa (cantada)", True),
-                            ("Canción de cuna", True), ("Ave María (rezamos juntos)", False), ("Gloria", False)]:
-            self.assertEqual(content_audio.is_sung(title), sung, title)
+        for word, parts in [("María", "Ma rí a"), ("gracias", "gra cias"), ("guitarra", "gui ta rra"),
+                            ("quiero", "quie ro"), ("sombrero", "som bre ro"), ("construir", "cons truir"),
+                            ("ahora", "a ho ra"), ("leer", "le er"), ("hoy", "hoy"), ("Dios", "Dios"),
+                            ("noche", "no che"), ("calle", "ca lle"), ("acción", "ac ción")]:
+            self.assertEqual(voice.syllables(word), parts.split(), word)
+        for title, key, sung in [("Padrenuestro cantado", "", True), ("Bendición de la mesa (cantada)", "", True),
+                                 ("Canción de cuna", "", True), ("Ave María (rezamos juntos)", "", False),
+                                 ("Gloria", "Oracion1_4", False), ("Jesusito de mi vida", "Oracion1_8", True)]:
+            self.assertEqual(content_audio.is_sung(title, key), sung, title)
+        self.assertTrue(content_audio.is_together("Ave María (rezamos juntos)"))
+        self.assertFalse(content_audio.is_together("Ave María"))
+
+    def test_praying_together_leaves_each_phrase_as_long_a_silence(self):
+        said = content_audio.together("Gracias, Señor,\npor este día.", "test")
+        env = pcm.envelope(said, 0.01)
+        runs, current = [], None  # (sounding?, seconds)
+        for level in env:
+            loud = level >= voice.THRESHOLD
+            if current and current[0] == loud:
+                current[1] += 0.01
+            else:
+                current = [loud, 0.01]
+                runs.append(current)
+        # Sound and silence alternate; a word break is short, the silence after a phrase long.
+        phrases = [r[1] for r in runs if r[0]]
+        long_silences = [r[1] for r in runs if not r[0] and r[1] >= 0.8]
+        self.assertEqual(len(long_silences), 2, runs)
+        self.assertGreaterEqual(min(long_silences), 0.8 * max(phrases))
+
+    def test_onomatopoeia_are_sounds_not_spelt(self):
+        ssml = voice.reading_ssml(["El oso: «¡Grrr, grrr!». Y el niño: shhh."], 1.0, 0.3)
+        self.assertEqual(ssml.count('<phoneme alphabet="espeak" ph="gR*R*"/>'), 2, ssml)
+        self.assertIn('ph="S:"', ssml)
+        self.assertIn("Y el niño", ssml, "a word of one letter is a word")
+        self.assertNotIn("rrr", ssml.replace("ph=", ""))
 
 
 if __name__ == "__main__":

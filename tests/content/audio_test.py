@@ -21,6 +21,9 @@ import sys
 import warnings
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import content_audio  # noqa: E402  (which prayers are sung, which said together)
+
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
     import audioop
@@ -38,15 +41,55 @@ ENV_RATE, FRAME = 8000, 0.01
 def catalogue(content: Path):
     """{(folder, key): info} of the recordings the build must make."""
     out = {}
-    for level in (1, 2, 3):
-        for song in json.loads((content / f"karaoke/level{level}.json").read_text("utf-8"))["songs"]:
-            out.setdefault(("KaraokeSongs", song["key"]), {"kind": "song", "lines": song["lines"]})
+    for (level, key), name in shown_songs(content).items():
+        entry = out.setdefault(("KaraokeSongs", name["recording"]), {"kind": "song", "lines": name["lines"], "shown": []})
+        entry["shown"].append((level, key, name["lines"]))
     for level in (1, 2):
         for story in json.loads((content / f"stories/level{level}.json").read_text("utf-8"))["stories"]:
-            out[("Cuentos", story["key"])] = {"kind": "story", "text": story["text"]}
+            out[("Cuentos", story["key"])] = {"kind": "story", "text": story["text"], "title": story["title"],
+                                              "level": level}
     for prayer in json.loads((content / "prayers/prayers.json").read_text("utf-8"))["prayers"]:
-        out[("OracionesSongs", prayer["key"])] = {"kind": "prayer", "text": prayer["text"], "title": prayer["title"]}
+        out[("OracionesSongs", prayer["key"])] = {"kind": "prayer", "text": prayer["text"], "title": prayer["title"],
+                                                  "key": prayer["key"]}
     return out
+
+
+def shown_songs(content: Path):
+    """{(level, key): {"lines", "recording"}}: the lines each level shows and the recording the app
+    plays with them: the key where the lines are the song's first copy's (in the lowest level that
+    holds it), else <key>-nivel<L>, L the lowest level showing these very lines."""
+    out, copies = {}, {}
+    for level in (1, 2, 3):
+        for song in json.loads((content / f"karaoke/level{level}.json").read_text("utf-8"))["songs"]:
+            seen = copies.setdefault(song["key"], [])
+            same = [lv for lv, lines in seen if lines == song["lines"]]
+            if not seen:
+                name = song["key"]
+            elif same:
+                name = out[(same[0], song["key"])]["recording"]
+            else:
+                name = f'{song["key"]}-nivel{level}'
+            seen.append((level, song["lines"]))
+            out[(level, song["key"])] = {"lines": song["lines"], "recording": name}
+    return out
+
+
+def check_sung_words(info, folder, key, assets: Path):
+    """Every level's copy of a song is played with a recording made from the lines it shows."""
+    sung_file = assets / ".stamps" / folder / f"{key}.sung.json"
+    try:
+        sung = json.loads(sung_file.read_text("utf-8"))
+    except (OSError, ValueError):
+        return [f"{sung_file} does not say what the recording sings: build the content again"]
+    if sung == "real recording":
+        return []
+    problems = []
+    for level, song_key, lines in info["shown"]:
+        if [list(x) for x in sung] != [list(x) for x in lines]:
+            wrong = [f"{t:g} s" for (t, text), (_, shown) in zip(sung, lines) if text != shown]
+            problems.append(f"level {level} shows {song_key} with other words than this recording sings "
+                            f"(at {_some(wrong) or 'other times'})")
+    return problems
 
 
 def run(cmd) -> subprocess.CompletedProcess:
@@ -163,18 +206,51 @@ def pauses(path: Path, shortest: float) -> int:
     return count
 
 
+# Words a minute while the voice speaks (its pauses of a quarter second or more left out): calm
+# enough for the youngest children.
+STORY_WPM = {1: 130, 2: 145}
+
+
+def speaking_seconds(path: Path) -> float:
+    """How long the voice speaks, pauses of 0.25 s or more left out."""
+    env = envelope(path, band=False)
+    quiet = sorted(env)[int(len(env) * 0.9)] - 35 if env else 0
+    silent, run = 0, 0
+    for level in env + [0.0]:
+        if level < quiet:
+            run += 1
+            continue
+        if run * FRAME >= 0.25:
+            silent += run
+        run = 0
+    return (len(env) - silent) * FRAME
+
+
 def check_speech(info, duration, path, problems):
     text = info["text"]
-    sung = info["kind"] == "prayer" and re.search(r"\b(cantad[oa]s?|cantamos|canci[oó]n(es)?)\b",
-                                                  info["title"].lower())
-    low = 2.5 if sung else 4.5 if info["kind"] == "prayer" else 8
+    prayer = info["kind"] == "prayer"
+    sung = prayer and content_audio.is_sung(info["title"], info["key"])
+    together = prayer and not sung and content_audio.is_together(info["title"])
+    low = 2.5 if sung else 2.0 if together else 4.5 if prayer else 6
+    high = 11 if together else 22
     rate = len(text) / duration
-    if not low <= rate <= 22:
-        problems.append(f"lasts {duration:.1f} s for {len(text)} characters ({rate:.1f} a second; {low:g} to 22 expected)")
+    if not low <= rate <= high:
+        problems.append(f"lasts {duration:.1f} s for {len(text)} characters ({rate:.1f} a second; {low:g} to {high:g} expected)")
     if sung:  # the music goes on between its lines
         return
-    # A story pauses after each paragraph, a prayer after each line.
-    shortest = 0.8 if info["kind"] == "story" else 0.5
+    if together:  # after each phrase, as long a silence for the children to say it again
+        found, phrases = pauses(path, 1.0), text.count("\n") + 1
+        if found < phrases - 1:
+            problems.append(f"leaves {found} pauses of 1 s or more for {phrases} phrases to repeat")
+        return
+    if info["kind"] == "story":
+        words = len(re.findall(r"\w+", info["title"] + " " + text))
+        wpm = words / max(1.0, speaking_seconds(path)) * 60
+        if wpm > STORY_WPM[info["level"]]:
+            problems.append(f"reads {wpm:.0f} words a minute while speaking (at most {STORY_WPM[info['level']]} on "
+                            f"level {info['level']})")
+    # A story pauses a long while after each paragraph, a prayer after each line.
+    shortest = 1.2 if info["kind"] == "story" else 0.5
     found, breaks = pauses(path, shortest), text.count("\n")
     if found < 0.8 * breaks:
         problems.append(f"pauses {found} times for {breaks} line breaks (for {shortest:g} s at least)")
@@ -201,6 +277,7 @@ def check(folder, key, info, assets: Path, content: Path):
     if peak is None or peak > PEAK_MAX:
         problems.append(f"peaks at {peak} dBFS: clipped (at most {PEAK_MAX} expected)")
     if info["kind"] == "song":
+        problems += check_sung_words(info, folder, key, assets)
         check_song(info["lines"], p["duration"], path, problems)
     else:
         check_speech(info, p["duration"], path, problems)

@@ -86,6 +86,21 @@ TEST_F(Catalogue, ReusedSongsAreEachLevelsOwnCopy) {
     EXPECT_EQ(sin[0].second, "SIN KARAOKE");
 }
 
+TEST_F(Catalogue, ACopyWithItsOwnWordsHasItsOwnRecording) {
+    struct Case {
+        int level;
+        const char *key, *recording;
+    };
+    for (const Case& c : {Case{1, "Karaoke1_11", "Karaoke1_11"}, Case{2, "Karaoke1_11", "Karaoke1_11-nivel2"},
+                          Case{3, "Karaoke1_11", "Karaoke1_11"},  // level 3 sings level 1's words again
+                          Case{2, "Karaoke2_3", "Karaoke2_3"}, Case{3, "Karaoke2_3", "Karaoke2_3-nivel3"},
+                          Case{3, "Karaoke1_3", "Karaoke1_3"}, Case{2, "Karaoke2_1", "Karaoke2_1"},
+                          Case{1, "Karaoke9_9", "Karaoke9_9"}}) {  // not in the catalogue: the key itself
+        level(c.level);
+        EXPECT_EQ(KaraokeLyrics::recordingOfSong(c.key), c.recording) << c.level << " " << c.key;
+    }
+}
+
 // ---- The lyric timing engine, driven by the player's events -----------------------------------------
 
 struct LyricEngine : ::testing::Test {

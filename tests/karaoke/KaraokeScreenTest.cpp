@@ -134,6 +134,17 @@ TEST_F(KaraokeScreenTest, TappingASongMovesTheSelectionAndLoadsItsLinesAndAudio)
     EXPECT_EQ(world.log.count("Cargando clip: KaraokeSongs/Karaoke1_16"), 2);
 }
 
+TEST_F(KaraokeScreenTest, ALevelsCopyWithItsOwnWordsPlaysItsOwnRecording) {
+    world.assets.put("KaraokeSongs/Karaoke1_11-nivel2.wav", silentWav(50));
+    open(2);
+    world.log.lines.clear();
+    world.tap(entry(7));  // Karaoke1_11, whose level-2 words differ from level 1's
+    world.seconds(0.5);
+    EXPECT_EQ(entry(7)->getComponent<SongItemController>()->getSongFileName(), "Karaoke1_11");
+    EXPECT_EQ(world.log.count("Cargando clip: KaraokeSongs/Karaoke1_11-nivel2"), 1);
+    EXPECT_EQ(world.log.count("No hay audio en KaraokeSongs/Karaoke1_11-nivel2 (.ogg o .wav): el reproductor queda sin clip."), 0);
+}
+
 TEST_F(KaraokeScreenTest, ASongTappedWhileTheListStillComesInIsTheOneLoaded) {
     open(1, 0.2);
     world.tap(entry(2));
