@@ -317,8 +317,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        cz::AudioRecorder sounds(*audio);  // scripts check the clips started
-        cz::Engine engine({&assets, platform.renderer(), &sounds, &browser, &files, &http, &movies});
+        cz::AudioRecorder sounds(*audio);  // scripts check the clips started; a windowed run records none
+        cz::AudioDevice* engineAudio = o.script.empty() ? audio.get() : &sounds;
+        cz::Engine engine({&assets, platform.renderer(), engineAudio, &browser, &files, &http, &movies});
         sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         engine.sceneNames = cz::Utils::sceneNames();
         engine.sceneRule = cz::checkScreenParts;

@@ -42,7 +42,7 @@ public:
         LogLevel level;
         std::string message;
     };
-    /// At most this many lines are kept as written (a tenth more while they are being folded)...
+    /// At most this many lines are kept as written (a tenth more before the oldest are folded)...
     static constexpr size_t kKeptLines = 1000;
     /// ...and at most this many different texts of the earlier ones are counted.
     static constexpr size_t kCountedTexts = 10000;
