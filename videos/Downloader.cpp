@@ -130,10 +130,11 @@ public:
             return "el SHA-256 del fichero recibido es " + hash_.hex() + " y el catálogo dice " + expected_.sha256;
         return "";
     }
-    /// The part cannot become the file (a full disk, other bytes than asked for, more than all).
+    /// The part cannot become the file (the device filled, other bytes than asked for, more than
+    /// all of it).
     bool mustGo() const {
         const uint64_t total = total_.load();
-        return noSpace_ || dropPart_ || (total && stored() > total);
+        return dropPart_ || (total && stored() > total);
     }
     void close() { file_.reset(); }
     void removeAll() {
@@ -146,7 +147,8 @@ public:
 private:
     bool hashing() const { return !expected_.sha256.empty(); }
     bool fail() {
-        if (file_ && file_->outOfSpace()) noSpace_ = true;
+        // A device that filled up gets the room of the part back.
+        if (file_ && file_->outOfSpace()) noSpace_ = dropPart_ = true;
         return false;
     }
     // The record beside a part: its validator and the whole length.
