@@ -252,6 +252,8 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
         firstStep = false;
         if (!transfer || transfer->done()) {
             std::string cause = transfer ? transfer->error() : part ? "no transfer" : files ? "the file name is not a plain name" : "no data folder";
+            // A part the server says ends past its file (416) cannot be resumed: start over next time.
+            const bool pastTheEnd = transfer && transfer->status() == 416 && part->resumeFrom() > 0;
             transfer.reset();
             bool wrongWhole = false;  // the whole body came, and it is not the file expected
             if (cause.empty()) wrongWhole = !(cause = part->mismatch()).empty();
@@ -263,7 +265,7 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
                 if (!error) part->forgetRecord();
                 else if (part->outOfSpace()) message = LocalizedMessages::kMessageNoSpace;
                 // A full disk, other bytes than asked for or a wrong whole cannot be resumed.
-                if (error && (part->mustGo() || wrongWhole)) part->removeAll();
+                if (error && (part->mustGo() || wrongWhole || pastTheEnd)) part->removeAll();
             }
             if (error) {
                 Log::info("Descarga fallida.");

@@ -126,6 +126,17 @@ TEST_F(ResumeTest, APartKeptFromAnEarlierTryIsResumedStartedOverOrDroppedAsTheSe
     }
 }
 
+TEST_F(ResumeTest, APartThatIsAlreadyWholeIsFetchedAgainRatherThanAskedForForever) {
+    leavePart(text(file), "\"v1\"", 0);  // whole, but its length was never announced
+    ASSERT_TRUE(download());
+    EXPECT_TRUE(got.back().error);
+    EXPECT_EQ(server.requests().back().header("range"), "bytes=200000-");
+    EXPECT_TRUE(world.listing().empty()) << "416: nothing left to ask for";
+    ASSERT_TRUE(download());
+    EXPECT_FALSE(got.back().error);
+    EXPECT_EQ(world.read("video1_1.mp4"), text(file));
+}
+
 TEST_F(ResumeTest, ACutDownloadResumesAndItsDigestCoversTheBytesKeptFromTheFirstTry) {
     const Downloader::Expected expected{kSize, sha256(file)};
     how.cutAt = kSize / 2;
