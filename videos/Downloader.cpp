@@ -48,7 +48,7 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
                                              .resumeFrom = sink->resumeFrom(),
                                              .ifRange = sink->validator(),
                                              .onHead = [sink](const HttpHead& head) { return sink->accept(head); }});
-    } else if (!part) {
+    } else if (files && !part) {
         Log::info("No se puede guardar \"" + fileName + "\" en la carpeta de datos: no es un nombre de fichero sencillo.");
     }
 
@@ -87,7 +87,8 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
                 if (!error && !files->rename(part->path(), path)) cause = "no se pudo guardar el fichero", error = true;
                 if (!error) part->forgetRecord();
                 else if (part->outOfSpace()) message = LocalizedMessages::kMessageNoSpace;
-                // A full disk, other bytes than asked for or a wrong whole cannot be resumed.
+                // A device that filled, other bytes than asked for, a wrong whole or a part past
+                // the end cannot be resumed.
                 if (error && (part->mustGo() || wrongWhole || pastTheEnd)) part->removeAll();
             }
             if (error) {
