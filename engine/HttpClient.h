@@ -59,8 +59,9 @@ public:
     /// 300 or more, a body shorter or longer than announced, a refused certificate, redirect or
     /// head, a failed write to the sink, a network error).
     virtual std::string error() const = 0;
-    /// Once done: the final answer's HTTP status; 0 when none came.
-    virtual int status() const { return 0; }
+    /// Once done: the final answer's HTTP status; 0 when none came. A client that cannot tell
+    /// says 200 for a transfer without error (a 2xx, as error() promises).
+    virtual int status() const { return done() && error().empty() ? 200 : 0; }
     /// Stops the transfer now; it is done with an error.
     virtual void abort() = 0;
 };

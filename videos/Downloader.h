@@ -23,16 +23,11 @@
 #include "engine/Event.h"
 #include "engine/Sequence.h"
 #include "videos/DownloadedItemInfo.h"
+#include "videos/PartFile.h"
 
 namespace cz {
 
 class FileStore;
-
-/// What the catalogue says of a file; zero and empty: nothing is known.
-struct ExpectedFile {
-    uint64_t size = 0;   // bytes
-    std::string sha256;  // 64 lowercase hex digits
-};
 
 class Downloader {
 public:
@@ -41,10 +36,10 @@ public:
     /// Seconds of frame time after which the connectivity check answers false.
     static constexpr float kConnectivityTimeOut = 10.0f;
     /// Bytes a download leaves free on the device (a full device stops other apps too).
-    static constexpr uint64_t kSpareBytes = 50ull << 20;
+    static constexpr uint64_t kSpareBytes = PartFile::kSpareBytes;
     /// Suffixes of a file still arriving and of what is known of it.
-    static inline const std::string kPartSuffix = ".part";
-    static inline const std::string kMetaSuffix = ".part.meta";
+    static inline const std::string kPartSuffix = PartFile::kPartSuffix;
+    static inline const std::string kMetaSuffix = PartFile::kMetaSuffix;
 
     using Expected = ExpectedFile;
 

@@ -225,7 +225,12 @@ RawHttpServer::Reply servedFile(const RawHttpServer::Request& request, const Byt
     const bool validatorHolds = ifRange.empty() || (!how.etag.empty() && ifRange == how.etag) || ifRange == how.lastModified;
     if (!how.ignoreRange && range.rfind("bytes=", 0) == 0 && range.back() == '-' && validatorHolds)
         from = std::stoul(range.substr(6, range.size() - 7));
-    const bool partial = from > 0 && from < file.size();
+    if (from > 0 && from >= file.size()) {  // nothing there to send
+        RawHttpServer::Reply none;
+        none.head = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(file.size()) + "\r\nContent-Length: 0\r\n";
+        return none;
+    }
+    const bool partial = from > 0;
     const size_t shown = size_t(int64_t(from) + (partial ? how.rangeStartShift : 0));
     RawHttpServer::Reply reply;
     reply.body.assign(file.begin() + long(partial ? from : 0), file.end());

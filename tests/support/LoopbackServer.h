@@ -121,7 +121,8 @@ struct FileServing {
     bool holdAtCut = false;
 };
 /// An answer for `file` as a careful server gives it (a 206 for `Range: bytes=N-` when If-Range,
-/// if sent, equals the ETag or the Last-Modified date; else a 200), bent as `how` says.
+/// if sent, equals the ETag or the Last-Modified date, a 416 for a range past its end; else a
+/// 200), bent as `how` says.
 RawHttpServer::Reply servedFile(const RawHttpServer::Request& request, const Bytes& file, const FileServing& how = {});
 
 }  // namespace cz::test

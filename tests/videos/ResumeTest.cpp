@@ -126,6 +126,17 @@ TEST_F(ResumeTest, APartKeptFromAnEarlierTryIsResumedStartedOverOrDroppedAsTheSe
     }
 }
 
+TEST_F(ResumeTest, APartThatIsAlreadyWholeIsFetchedAgainRatherThanAskedForForever) {
+    leavePart(text(file), "\"v1\"", 0);  // whole, but its length was never announced
+    ASSERT_TRUE(download());
+    EXPECT_TRUE(got.back().error);
+    EXPECT_EQ(server.requests().back().header("range"), "bytes=200000-");
+    EXPECT_TRUE(world.listing().empty()) << "416: nothing left to ask for";
+    ASSERT_TRUE(download());
+    EXPECT_FALSE(got.back().error);
+    EXPECT_EQ(world.read("video1_1.mp4"), text(file));
+}
+
 TEST_F(ResumeTest, ACutDownloadResumesAndItsDigestCoversTheBytesKeptFromTheFirstTry) {
     const Downloader::Expected expected{kSize, sha256(file)};
     how.cutAt = kSize / 2;
@@ -159,29 +170,49 @@ TEST_F(ResumeTest, ACutDownloadResumesAndItsDigestCoversTheBytesKeptFromTheFirst
     EXPECT_TRUE(world.listing().empty());
 }
 
-TEST_F(ResumeTest, ADeviceThatFillsDuringAResumeSaysSoAndKeepsNoPart) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cantaluz-full-" + std::to_string(::getpid()));
-    FailingStore store(dir.string(), false, 30000);  // room for 30000 bytes more than the part
-    world.engine.reset();  // one engine at a time
-    VideosWorld other{&curl, &store};
-    Owner* o = other.host();
-    std::vector<DownloadedItemInfo> records;
-    Downloader::subscribe(o, [&](DownloadedItemInfo info) { records.push_back(info); });
-    std::ofstream(dir / "video1_1.mp4.part", std::ios::binary) << text(Bytes(file.begin(), file.begin() + kSize / 2));
-    std::ofstream(dir / "video1_1.mp4.part.meta") << "\"v1\"\n200000\n";
-    o->startSequence(Downloader::downloadFromUrl(server.url("/video.mp4"), store.folder(), "video1_1.mp4", [](float) {}));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (records.empty() && std::chrono::steady_clock::now() < end) {
-        other.frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+TEST_F(ResumeTest, ADeviceWithoutRoomForTheRestSaysSo) {
+    struct Case {
+        const char* how;
+        size_t room;                  // bytes the device takes before it is full
+        std::optional<uint64_t> free;  // what it says it has free
+        bool partKept;
+    };
+    const Case cases[] = {
+        {"it fills during the resume: the part goes, giving its room back", 30000, std::nullopt, false},
+        {"too little room for the rest from the start: the part stays as it was", 1 << 30, Downloader::kSpareBytes + 1000, true},
+    };
+    const std::string half = text(Bytes(file.begin(), file.begin() + kSize / 2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const auto dir = std::filesystem::temp_directory_path() / ("cantaluz-full-" + std::to_string(::getpid()));
+        FailingStore store(dir.string(), false, c.room);
+        store.free = c.free;
+        world.engine.reset();  // one engine at a time
+        VideosWorld other{&curl, &store};
+        Owner* o = other.host();
+        std::vector<DownloadedItemInfo> records;
+        Downloader::subscribe(o, [&](DownloadedItemInfo info) { records.push_back(info); });
+        std::ofstream(dir / "video1_1.mp4.part", std::ios::binary) << half;
+        std::ofstream(dir / "video1_1.mp4.part.meta") << "\"v1\"\n200000\n";
+        o->startSequence(Downloader::downloadFromUrl(server.url("/video.mp4"), store.folder(), "video1_1.mp4", [](float) {}));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (records.empty() && std::chrono::steady_clock::now() < end) {
+            other.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_TRUE(records[0].error);
+        EXPECT_EQ(records[0].errorInfo, "No hay espacio suficiente en el dispositivo para este vídeo.");
+        EXPECT_EQ(server.requests().back().header("range"), "bytes=100000-");
+        if (c.partKept) {
+            EXPECT_EQ(text(*FolderAssetSource(dir.string()).read("video1_1.mp4.part")), half);
+            EXPECT_EQ(store.list().size(), 2u) << "the part and its record";
+        } else {
+            EXPECT_TRUE(store.list().empty());
+        }
+        Downloader::unsubscribe(o);
+        std::filesystem::remove_all(dir);
     }
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_TRUE(records[0].error);
-    EXPECT_EQ(records[0].errorInfo, "No hay espacio suficiente en el dispositivo para este vídeo.");
-    EXPECT_EQ(server.requests().back().header("range"), "bytes=100000-");
-    EXPECT_TRUE(store.list().empty()) << "the part is removed whole";
-    Downloader::unsubscribe(o);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ResumeTest, WhatTheCatalogueSaysOfAFileDecidesWhetherItIsStored) {
