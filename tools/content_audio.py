@@ -46,8 +46,8 @@ PRAYER_FILE = "prayers/prayers.json"
 SONG_QUALITY = (["-q:a", "0"], pcm.CEILING["music"])
 SPEECH_QUALITY = (["-b:a", "32k"], pcm.CEILING["speech"])
 # espeak-ng's words a minute: calm, slower for the youngest. Heard between the pauses, level 1
-# comes out at 115 to 125 words a minute, level 2 at 130 to 140.
-STORY_RATE = {1: 98, 2: 114}
+# comes out at 105 to 125 words a minute, level 2 at 130 to 140.
+STORY_RATE = {1: 94, 2: 114}
 STORY_PAUSES = {"paragraph": 1.6, "sentence": 0.45, "title": 1.5}  # seconds
 PRAYER_RATE = 120
 SUNG = re.compile(r"\b(cantad[oa]s?|cantamos|canci[oó]n(es)?)\b")

@@ -10,7 +10,7 @@ semitones under the note, and its output is then played faster by that interval.
 out on the note, and the formants land some 30 % over a woman's, where a child's are.
 """
 
-import hashlib
+import atexit
 import os
 import re
 import shutil
@@ -75,34 +75,28 @@ def _espeak_data() -> str:
 
 
 def singing_voice() -> str:
-    """The espeak-ng voice that sings: "es+cantaluz-child", in a data folder of links to espeak-ng's
-    own with CHILD_VARIANT among its variants (made once per process; espeak-ng reads variants
-    from its data folder only)."""
+    """The espeak-ng data folder that holds the singing voice, "es+cantaluz-child": links to
+    espeak-ng's own data with CHILD_VARIANT among its variants (espeak-ng reads variants from its
+    data folder only). Made once per process, private to it (mkdtemp) and removed at its exit."""
     global _variant_data
     with _variant_lock:
         if _variant_data is None or not os.path.exists(os.path.join(_variant_data, "espeak-ng-data")):
             system = _espeak_data()
-            digest = hashlib.sha256((system + CHILD_VARIANT).encode()).hexdigest()[:12]
-            root = os.path.join(tempfile.gettempdir(), f"cantaluz-espeak-{os.getuid()}-{digest}")
-            if not os.path.exists(os.path.join(root, "espeak-ng-data")):
-                work = tempfile.mkdtemp(prefix=".cantaluz-espeak-", dir=tempfile.gettempdir())
-                data = os.path.join(work, "espeak-ng-data")
-                variants = os.path.join(data, "voices", "!v")
-                os.makedirs(variants)
-                for name in os.listdir(system):
-                    if name != "voices":
-                        os.symlink(os.path.join(system, name), os.path.join(data, name))
-                for name in os.listdir(os.path.join(system, "voices")):
-                    if name != "!v":
-                        os.symlink(os.path.join(system, "voices", name), os.path.join(data, "voices", name))
-                for name in os.listdir(os.path.join(system, "voices", "!v")):
-                    os.symlink(os.path.join(system, "voices", "!v", name), os.path.join(variants, name))
-                with open(os.path.join(variants, "cantaluz-child"), "w", encoding="utf-8") as f:
-                    f.write(CHILD_VARIANT)
-                try:
-                    os.rename(work, root)
-                except OSError:  # another build made it first
-                    shutil.rmtree(work, ignore_errors=True)
+            root = tempfile.mkdtemp(prefix="cantaluz-espeak-")
+            atexit.register(shutil.rmtree, root, True)
+            data = os.path.join(root, "espeak-ng-data")
+            variants = os.path.join(data, "voices", "!v")
+            os.makedirs(variants)
+            for name in os.listdir(system):
+                if name != "voices":
+                    os.symlink(os.path.join(system, name), os.path.join(data, name))
+            for name in os.listdir(os.path.join(system, "voices")):
+                if name != "!v":
+                    os.symlink(os.path.join(system, "voices", name), os.path.join(data, "voices", name))
+            for name in os.listdir(os.path.join(system, "voices", "!v")):
+                os.symlink(os.path.join(system, "voices", "!v", name), os.path.join(variants, name))
+            with open(os.path.join(variants, "cantaluz-child"), "w", encoding="utf-8") as f:
+                f.write(CHILD_VARIANT)
             _variant_data = root
     return _variant_data
 

@@ -83,8 +83,12 @@ constexpr std::array kAllowedRewordings{
 };
 
 constexpr std::array<std::pair<int, int>, 3> kStoryCounts{{{1, 15}, {2, 14}, {3, 16}}};
-constexpr std::size_t kStoryMinChars = 2300;
-constexpr std::size_t kStoryMaxChars = 5700;
+// A story's length in characters, by level: level 1's are for four-year-olds, about 300 words
+// (some two and a half minutes read aloud at their pace).
+struct StoryLength {
+    std::size_t least, most;
+};
+StoryLength storyLength(int level) { return level == 1 ? StoryLength{1000, 2000} : StoryLength{2300, 5700}; }
 
 constexpr int kPrayerCount = 24;
 constexpr std::size_t kPrayerMinChars = 80;
@@ -524,9 +528,10 @@ TEST(Stories, EachLevelListsItsStoriesInOrderWithTitlesAndFittingLengths) {
             const std::string at = where(cat.file, story.key);
             if (isBlank(story.title)) ADD_FAILURE() << at << ": title is empty";
             const std::size_t length = codePoints(story.text);
-            if (length < kStoryMinChars || length > kStoryMaxChars)
-                ADD_FAILURE() << at << ": text has " << length << " characters, must have " << kStoryMinChars
-                              << " to " << kStoryMaxChars;
+            const StoryLength fits = storyLength(level);
+            if (length < fits.least || length > fits.most)
+                ADD_FAILURE() << at << ": text has " << length << " characters, must have " << fits.least << " to "
+                              << fits.most << " on level " << level;
             std::size_t& longest = level == 3 ? longestAtLevel3 : longestBelowLevel3;
             longest = std::max(longest, length);
         }

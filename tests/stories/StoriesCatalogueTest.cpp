@@ -27,7 +27,8 @@ TEST_F(CatalogueTest, EachLevelHasItsStoriesInKeyOrderWithATitleEach) {
         ASSERT_EQ(titles.size(), c.count) << c.level;
         for (size_t n = 0; n < c.count; ++n) {
             EXPECT_EQ(stories[n].first, "Cuento" + std::to_string(c.level) + "_" + std::to_string(n + 1));
-            EXPECT_GT(stories[n].second.size(), 1500u) << stories[n].first;
+            // A whole text came through: the content rules' shortest story is 1,000 characters.
+            EXPECT_GE(stories[n].second.size(), 1000u) << stories[n].first;
             EXPECT_EQ(stories[n].second.find('<'), std::string::npos) << "plain text: " << stories[n].first;
             EXPECT_FALSE(titles[n].empty());
         }
