@@ -139,9 +139,15 @@ TEST_F(VideosScreenTest, PlayingAnAddressAsksTheMoviePlayerForBlackFullControlsA
     struct Spy : MoviePlayer {
         MovieOptions options;
         std::string url;
+        Rect area;
         void play(const std::string& u, const MovieOptions& o) override { url = u, options = o; }
         bool playing() const override { return false; }
         void stop() override {}
+        void setPaused(bool) override {}
+        void restart() override {}
+        void setCaptions(bool) override {}
+        void setArea(const Rect& a) override { area = a; }
+        bool takeFailure() override { return false; }
     } spy;
     MovieRecorder recorder(&spy);
     world.engine.reset();
@@ -154,7 +160,9 @@ TEST_F(VideosScreenTest, PlayingAnAddressAsksTheMoviePlayerForBlackFullControlsA
     EXPECT_EQ(spy.options.background, (Color{0, 0, 0, 1}));
     EXPECT_EQ(spy.options.controls, MovieControls::Full);
     EXPECT_EQ(spy.options.scaling, MovieScaling::AspectFit);
+    EXPECT_EQ(spy.area, (Rect{0, 96, 1024, 576}));  // the panel's picture area, between its bars
     EXPECT_EQ(recorder.played, std::vector<std::string>{"https://videos.test/a.mp4"});
+    world.engine.reset();  // the screen goes before the spy it plays on
 }
 
 }  // namespace
