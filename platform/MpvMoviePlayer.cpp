@@ -74,6 +74,9 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
     } else {
         set("vo", "null");
     }
+    // A machine without a sound card still shows the film (mpv ends a film whose sound output
+    // fails to open as failed).
+    set("ao", "pipewire,pulse,alsa,null");
     // The window stays between films: mpv's video output starts once for the whole run.
     set("force-window", window ? "yes" : "no");
     set("idle", "yes");
@@ -88,6 +91,9 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
     set("osd-bar", "no");
     set("osd-on-seek", "no");
     set("load-scripts", "no");
+    set("load-stats-overlay", "no");
+    set("load-osd-console", "no");
+    set("load-auto-profiles", "no");
     set("input-default-bindings", "no");
     set("input-vo-keyboard", "no");
     set("input-cursor", "no");

@@ -182,6 +182,17 @@ struct SdlPlatform::Impl {
     int movieRect[4] = {0, 0, 0, 0};  // where it is now, window pixels (x, y, width, height)
     bool movieShown = false;
     void destroyMovieWindow();
+    // Where a mouse button went, in window points. Once a film's window has been shown, SDL's
+    // idea of the pointer may be stale: the motion over the film went to the film's window, and
+    // SDL reports the press where it last saw the pointer. Then the X server is asked.
+    void buttonPoint(const SDL_MouseButtonEvent& b, float& x, float& y) const {
+        x = float(b.x), y = float(b.y);
+        if (!movieWindow || b.which == SDL_TOUCH_MOUSEID) return;
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(window, &wx, &wy);
+        x = float(gx - wx), y = float(gy - wy);
+    }
 
     ~Impl() {
         destroyMovieWindow();  // before the window it lies in
@@ -217,6 +228,10 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     // touch. Handling only mouse events then gives exactly one press per tap.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // A tap counts even when it comes just after the window took the focus (SDL drops such
+    // clicks by default): a film's window under the pointer moves the focus as it comes and
+    // goes, and the child's first tap on the panel must not be lost.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Wayland desktops match the window with its menu entry by the desktop id (X11 ones by the
     // program's name, the entry's StartupWMClass); SDL reads these from the environment.
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "es.cantaluz.Cantaluz", 0);
@@ -354,8 +369,10 @@ bool SdlPlatform::pollEvents(Engine& engine) {
             case SDL_MOUSEBUTTONDOWN: {
                 Vec2 p;
                 if (e.button.button != SDL_BUTTON_LEFT || !d.renderer) break;
+                float x = 0, y = 0;
+                d.buttonPoint(e.button, x, y);
                 // A press in the letterbox bars touches nothing.
-                if (!d.renderer->windowToDesign(float(e.button.x), float(e.button.y), p)) break;
+                if (!d.renderer->windowToDesign(x, y, p)) break;
                 d.pressed = true;
                 d.lastPointer = p;
                 engine.queuePointer(PointerPhase::Down, p);
@@ -367,12 +384,15 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 d.renderer->windowToDesign(float(e.motion.x), float(e.motion.y), d.lastPointer);
                 engine.queuePointer(PointerPhase::Move, d.lastPointer);
                 break;
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (e.button.button != SDL_BUTTON_LEFT || !d.pressed) break;
-                d.renderer->windowToDesign(float(e.button.x), float(e.button.y), d.lastPointer);
+                float x = 0, y = 0;
+                d.buttonPoint(e.button, x, y);
+                d.renderer->windowToDesign(x, y, d.lastPointer);
                 d.pressed = false;
                 engine.queuePointer(PointerPhase::Up, d.lastPointer);
                 break;
+            }
             default:
                 break;
         }

@@ -124,11 +124,13 @@ Sequence VideoPlayer::transportClick(GameObject* item) {
 }
 
 void VideoPlayer::playVideo() {
+    if (paused_) Log::info("Sigue el vídeo.");
     paused_ = false;
     if (MoviePlayer* player = movies(); player && filmShown_) player->setPaused(false);
 }
 
 void VideoPlayer::pauseVideo() {
+    if (!paused_) Log::info("Vídeo en pausa.");
     paused_ = true;
     if (MoviePlayer* player = movies(); player && filmShown_) player->setPaused(true);
 }
@@ -163,6 +165,7 @@ Sequence VideoPlayer::clickBtnCaptions(GameObject* item) {
     auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
     if (!button || button->getBlocked()) co_return;
     captionsOn_ = !captionsOn_;
+    Log::info(captionsOn_ ? "Subtítulos a la vista." : "Subtítulos ocultos.");
     showCaptionsState();
     if (MoviePlayer* player = movies()) player->setCaptions(captionsOn_);
     co_await transportClick(item);
