@@ -107,9 +107,10 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
     set("ytdl", "no");
     set("tls-verify", "yes");
     if (!caFile_.empty()) set("tls-ca-file", caFile_);
-    // Streams are https only: ffmpeg follows redirects, and one to plain http finds no protocol
-    // to open it with.
-    set("stream-lavf-o", "protocol_whitelist=[https,tls,tcp,file,crypto,data]");
+    // Streams are https only, and follow no redirect: ffmpeg would follow one from https to
+    // plain http (it opens the new address over the same tcp it opens https with), and the
+    // catalogue's stream addresses are the films' own.
+    set("stream-lavf-o", "protocol_whitelist=[https,tls,tcp,file,crypto,data],max_redirects=0");
     // Captions: the film's Spanish subtitle track, shown only when the caption button is on.
     set("slang", "spa,es");
     set("sid", "auto");

@@ -4,7 +4,8 @@
 // with nothing of mpv's own on screen (no on-screen controller, title, file name, window
 // buttons, playlist or track menus) and none of its key or mouse bindings: the app draws its
 // own controls around the film and takes every key. TLS is verified against the app's CA file,
-// streams are https only (a redirect to plain http is refused), there are no web-video helpers.
+// streams are https only and follow no redirect (so none to plain http), there are no web-video
+// helpers.
 //
 // One mpv instance serves every film of a run: it is made at the first film and ended with the
 // player. Starting and ending mpv's video output again for each film (its X11 connection, its
