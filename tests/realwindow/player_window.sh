@@ -6,14 +6,19 @@
 # videos screen: the next tap on the tile's play button plays again (the panel that covers the
 # grid while a film plays is gone).
 #
-#   tests/realwindow/player_window.sh PROGRAM [SHOTS_DIR]
+#   [PLAYS=N] [FILM=FILE.mp4] [SHOT_AFTER=SECONDS] tests/realwindow/player_window.sh PROGRAM [SHOTS_DIR]
 #
-# With SHOTS_DIR, screenshots of the window go there: playing, paused, captions on, and after
-# each way of leaving (tools/docs_screenshots.sh takes the playing one for docs/).
+# With SHOTS_DIR, screenshots of the window go there: playing (SHOT_AFTER seconds into the
+# first film, default 1), paused, captions on, full screen, resized, and after each way of
+# leaving (tools/docs_screenshots.sh takes the playing one, of a film of the content build, for
+# docs/). FILM is the film stored as the first tile's (default: a 4-second test film made here;
+# a longer one only with PLAYS below 4: the fourth film is left by its end).
 set -euo pipefail
 program="$(realpath "$1")"
 shots="${2:-}"
 plays="${PLAYS:-20}"
+film="${FILM:-}"
+shotAfter="${SHOT_AFTER:-1}"
 work="$(mktemp -d)"
 app="" wm="" xvfb=""
 cleanup() {
@@ -30,9 +35,11 @@ fail() {
 # A 4-second film with a sound track and Spanish captions, as the content build makes them.
 printf '1\n00:00:00,000 --> 00:00:04,000\nHola, amigos.\n' >"$work/captions.srt"
 mkdir -p "$work/data"
+if [ -n "$film" ]; then cp "$film" "$work/data/video1_1.mp4"; else
 ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=4" -f lavfi -i "sine=frequency=440:duration=4" \
   -i "$work/captions.srt" -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -c:s mov_text \
   -metadata:s:s:0 language=spa "$work/data/video1_1.mp4"
+fi
 
 # A display of our own: Xvfb picks a free number and writes it to the descriptor.
 exec 3>"$work/display"
@@ -74,9 +81,8 @@ tap() {
 key() { xdotool key "$1"; }
 shot() {
   [ -n "$shots" ] || return 0
-  eval "$(xdotool getwindowgeometry --shell "$window")"
   mkdir -p "$shots"
-  ffmpeg -nostdin -v error -y -f x11grab -video_size "${WIDTH}x${HEIGHT}" -i "$DISPLAY+$X,$Y" -frames:v 1 "$shots/$1.png"
+  ffmpeg -nostdin -v error -y -f x11grab -window_id "$window" -i "$DISPLAY" -frames:v 1 "$shots/$1.png"
 }
 
 sleep 2
@@ -94,8 +100,13 @@ for i in $(seq 1 "$plays"); do
   paused="$(count "Vídeo en pausa.")" captions="$(count "Subtítulos a la vista.")"
   tap 225 550   # the first tile's play button
   waitlog "Reproduce video en local" "$played" "play $i: the videos screen did not take the tap"
-  sleep 1
-  [ "$i" -eq 1 ] && shot 01-playing
+  if [ "$i" -eq 1 ] && [ -n "$shots" ]; then
+    xdotool mousemove 0 0   # the pointer off the window
+    sleep "$shotAfter"
+    shot 01-playing
+  else
+    sleep 1
+  fi
   case "$way" in
     escape) key Escape ;;
     back) key XF86Back ;;
