@@ -42,14 +42,6 @@ std::string said(const RecordingLogSink& log) {
     return text;
 }
 
-/// The server's address by its name: ffmpeg's TLS (GnuTLS) checks a certificate against a host
-/// name, never against an IP address such as 127.0.0.1.
-std::string byName(const LoopbackServer& server, const std::string& path) {
-    std::string url = server.url(path);
-    const size_t at = url.find("127.0.0.1");
-    return at == std::string::npos ? url : url.replace(at, 9, "localhost");
-}
-
 void serveFilm(LoopbackServer& server) {
     server.routes().Get("/film.mp4", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(filmBytes(), "video/mp4");
@@ -74,10 +66,10 @@ TEST(MoviePlayerTest, StreamsOnlyOverVerifiedHttps) {
     serveFilm(plain);
     serveFilm(secure);
     secure.routes().Get("/to-http", [&plain](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(byName(plain, "/film.mp4"));
+        res.set_redirect(plain.url("/film.mp4"));
     });
     secure.routes().Get("/to-https", [&secure](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(byName(secure, "/film.mp4"));
+        res.set_redirect(secure.url("/film.mp4"));
     });
     plain.start();
     secure.start();
@@ -88,11 +80,11 @@ TEST(MoviePlayerTest, StreamsOnlyOverVerifiedHttps) {
         std::string caFile, url;
         bool fails;
     };
-    for (const Case& c : {Case{"a trusted https server", certificates.caFile, byName(secure, "/film.mp4"), false},
-                          Case{"a redirect within https", certificates.caFile, byName(secure, "/to-https"), true},
-                          Case{"a redirect from https to http", certificates.caFile, byName(secure, "/to-http"), true},
-                          Case{"plain http", certificates.caFile, byName(plain, "/film.mp4"), true},
-                          Case{"an untrusted certificate", certificates.otherCaFile, byName(secure, "/film.mp4"), true}}) {
+    for (const Case& c : {Case{"a trusted https server", certificates.caFile, secure.url("/film.mp4"), false},
+                          Case{"a redirect within https", certificates.caFile, secure.url("/to-https"), true},
+                          Case{"a redirect from https to http", certificates.caFile, secure.url("/to-http"), true},
+                          Case{"plain http", certificates.caFile, plain.url("/film.mp4"), true},
+                          Case{"an untrusted certificate", certificates.otherCaFile, secure.url("/film.mp4"), true}}) {
         RecordingLogSink log;
         MpvMoviePlayer player(c.caFile, nullptr);
         EXPECT_EQ(failsToPlay(player, c.url), c.fails) << c.what << ": " << said(log);
@@ -106,17 +98,17 @@ TEST(MoviePlayerTest, OnePlayerPlaysFilmAfterFilmAndAStoppedOneDoesNotEndTheNext
     serveFilm(secure);
     secure.start();
     MpvMoviePlayer player(testCertificates().caFile, nullptr);
-    player.play(byName(secure, "/film.mp4"), MovieOptions{});
+    player.play(secure.url("/film.mp4"), MovieOptions{});
     player.stop();
     EXPECT_FALSE(player.playing());
     // The stopped film's end arrives while the next one plays: the next one goes on.
-    player.play(byName(secure, "/film.mp4"), MovieOptions{});
+    player.play(secure.url("/film.mp4"), MovieOptions{});
     for (int i = 0; i < 10; ++i) {
         player.poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(player.playing());
-    EXPECT_FALSE(failsToPlay(player, byName(secure, "/film.mp4")));
+    EXPECT_FALSE(failsToPlay(player, secure.url("/film.mp4")));
 }
 
 }  // namespace
