@@ -64,6 +64,9 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
     auto set = [&](const char* name, const std::string& value) { api->mpv_set_option_string(mpv_, name, value.c_str()); };
     set("config", "no");  // the user's own mpv settings do not apply inside the app
     const long long window = host_ ? host_->showMovieWindow(area_) : 0;
+    // Where the app's window takes no child (not X11), the film covers the screen in mpv's own
+    // window, which then takes the keys that close it (bound below).
+    ownWindow_ = host_ && !window;
     if (window) {
         set("wid", std::to_string(window));
         // The drivers that open connections of their own to the X server and close them again
@@ -71,13 +74,16 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
         set("vo", "gpu,xv,x11");
         set("hwdec", "no");
         set("gpu-hwdec-interop", "no");
+    } else if (ownWindow_) {
+        set("fullscreen", "yes");
     } else {
         set("vo", "null");
     }
     // A machine without a sound card still shows the film (mpv ends a film whose sound output
     // fails to open as failed).
     set("ao", "pipewire,pulse,alsa,null");
-    // The window stays between films: mpv's video output starts once for the whole run.
+    // The window stays between films: mpv's video output starts once for the whole run (its own
+    // window closes between films: it would cover the app).
     set("force-window", window ? "yes" : "no");
     set("idle", "yes");
     set("keep-open", "no");
@@ -95,7 +101,7 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
     set("load-osd-console", "no");
     set("load-auto-profiles", "no");
     set("input-default-bindings", "no");
-    set("input-vo-keyboard", "no");
+    set("input-vo-keyboard", ownWindow_ ? "yes" : "no");
     set("input-cursor", "no");
     set("input-terminal", "no");
     set("cursor-autohide", "no");
@@ -121,6 +127,8 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
         mpv_ = nullptr;
         return false;
     }
+    if (ownWindow_)
+        for (const char* bind : {"keybind ESC stop", "keybind BS stop", "keybind SPACE cycle pause"}) api->mpv_command_string(mpv_, bind);
     return true;
 }
 
@@ -199,15 +207,13 @@ void MpvMoviePlayer::poll() {
             }
         } else if (e->event_id == MPV_EVENT_END_FILE) {
             auto* end = static_cast<mpv_event_end_file*>(e->data);
-            // Only the end of the film that plays now: a film stopped or replaced ends later.
+            // Only the end of the film that plays now: one stopped or replaced here ends later.
             if (!end || !playing_ || awaitingStart_ || end->playlist_entry_id != currentEntry_) continue;
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 Log::info(std::string("El vídeo no se pudo reproducir: ") + mpvApi()->mpv_error_string(end->error));
                 failed_ = true;
-                filmEnded();
-            } else if (end->reason == MPV_END_FILE_REASON_EOF) {
-                filmEnded();
             }
+            filmEnded();
         } else if (e->event_id == MPV_EVENT_SHUTDOWN) {
             filmEnded();
             mpvApi()->mpv_terminate_destroy(mpv_);

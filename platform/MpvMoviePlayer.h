@@ -3,7 +3,9 @@
 // (a child of its window, over the part of the view the app gives it), letterboxed in black,
 // with nothing of mpv's own on screen (no on-screen controller, title, file name, window
 // buttons, playlist or track menus) and none of its key or mouse bindings: the app draws its
-// own controls around the film and takes every key. TLS is verified against the app's CA file,
+// own controls around the film and takes every key (where the app's window takes no child
+// window, as on Wayland, the film covers the screen in mpv's own window, and Escape, Backspace
+// and the space bar are the only keys it takes). TLS is verified against the app's CA file,
 // streams are https only and follow no redirect (so none to plain http), there are no web-video
 // helpers.
 //
@@ -63,6 +65,7 @@ private:
     bool playing_ = false;
     bool failed_ = false;
     bool captions_ = false;
+    bool ownWindow_ = false;  // mpv's own full-screen window: the app's window takes no child
     Rect area_{0, 0, kDesignWidth, kDesignHeight};
     bool awaitingStart_ = false;  // a film was handed to mpv, which has not started it yet
     long long currentEntry_ = -1;  // mpv's playlist entry of the film that plays
