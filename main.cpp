@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
@@ -223,26 +224,6 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
-// While a movie covers the window the app neither draws nor sounds; Escape, Back and closing
-// the window end the movie (closing the window also ends the app).
-void playMovie(cz::MpvMoviePlayer& mpv, cz::AudioDevice& audio, cz::SdlPlatform& platform) {
-    audio.setSuspended(true);
-    while (mpv.playing()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                mpv.stop();
-                platform.requestQuit();
-            } else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-                mpv.stop();
-            }
-        }
-        mpv.poll();
-        SDL_Delay(15);
-    }
-    audio.setSuspended(false);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,9 +291,9 @@ int main(int argc, char** argv) {
     cz::DiskFileStore files(absoluteFolder(dataDir.empty() ? userDataFolder() : dataDir));
     cz::Downloader::removeUnfinishedDownloads(files);  // what a killed app was downloading
     cz::CurlHttpClient http(cz::Settings::current().caFile);
-    // Headless runs record the addresses; a window plays them with libmpv inside it.
+    // Headless runs record the addresses; a window plays them with libmpv in a part of it.
     std::unique_ptr<cz::MpvMoviePlayer> mpv;
-    if (!o.headless) mpv = std::make_unique<cz::MpvMoviePlayer>(cz::Settings::current().caFile, platform.nativeWindowId());
+    if (!o.headless) mpv = std::make_unique<cz::MpvMoviePlayer>(cz::Settings::current().caFile, &platform);
     cz::MovieRecorder movies(mpv.get());
 
     int status = 0;
@@ -365,11 +346,7 @@ int main(int argc, char** argv) {
             platform.frameSeconds();
             double longestFrame = 0.1;  // the time the loop may have slept before this frame
             while (!stopSignal && platform.pollEvents(engine)) {
-                if (mpv && mpv->playing()) {
-                    playMovie(*mpv, *audio, platform);
-                    platform.frameSeconds();  // the time the movie took is not a frame
-                    continue;
-                }
+                if (mpv) mpv->poll();  // a film's end or failure, its window over the view
                 const double dt = o.fixedDt.value_or(platform.frameSeconds(longestFrame));
                 if (platform.suspended()) {
                     SDL_Delay(50);
@@ -377,7 +354,9 @@ int main(int argc, char** argv) {
                 }
                 engine.frame(dt);
                 // A still screen sleeps until input or the engine's next due moment.
-                if (!o.fixedDt && !(mpv && mpv->playing())) longestFrame = platform.waitBeforeNextFrame(engine.secondsUntilDue());
+                // While a film plays its end is looked for ten times a second.
+                const double due = mpv && mpv->playing() ? std::min(engine.secondsUntilDue(), 0.1) : engine.secondsUntilDue();
+                if (!o.fixedDt) longestFrame = platform.waitBeforeNextFrame(due);
             }
         }
     }

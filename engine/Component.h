@@ -30,7 +30,7 @@ struct AssetsInUse;
 struct TypeInfo;
 
 /// Keys a person presses: a desktop's keyboard, a phone's Back key.
-enum class Key { Left, Right, Up, Down, Escape, Back, Enter, F11 };
+enum class Key { Left, Right, Up, Down, Escape, Back, Enter, F11, Space };
 
 class Component {
 public:

@@ -23,6 +23,7 @@
 
 #include "PngFile.h"
 #include "SdlRenderer.h"
+#include "SharedLibrary.h"
 #include "engine/Engine.h"
 
 namespace cz {
@@ -177,8 +178,24 @@ struct SdlPlatform::Impl {
     }
     Uint64 lastChangeTicks = 0;  // when the picture last changed or something was due at once
     bool resting = false;        // rest() was called since
+    unsigned long movieWindow = 0;  // the film's child window (X11), made at the first film
+    int movieRect[4] = {0, 0, 0, 0};  // where it is now, window pixels (x, y, width, height)
+    bool movieShown = false;
+    void destroyMovieWindow();
+    // Where a mouse button went, in window points. Once a film's window has been shown, SDL's
+    // idea of the pointer may be stale: the motion over the film went to the film's window, and
+    // SDL reports the press where it last saw the pointer. Then the X server is asked.
+    void buttonPoint(const SDL_MouseButtonEvent& b, float& x, float& y) const {
+        x = float(b.x), y = float(b.y);
+        if (!movieWindow || b.which == SDL_TOUCH_MOUSEID) return;
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(window, &wx, &wy);
+        x = float(gx - wx), y = float(gy - wy);
+    }
 
     ~Impl() {
+        destroyMovieWindow();  // before the window it lies in
         renderer.reset();  // its textures and fonts go before the SDL renderer and SDL_ttf
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (window) SDL_DestroyWindow(window);
@@ -211,6 +228,10 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     // touch. Handling only mouse events then gives exactly one press per tap.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // A tap counts even when it comes just after the window took the focus (SDL drops such
+    // clicks by default): a film's window under the pointer moves the focus as it comes and
+    // goes, and the child's first tap on the panel must not be lost.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Wayland desktops match the window with its menu entry by the desktop id (X11 ones by the
     // program's name, the entry's StartupWMClass); SDL reads these from the environment.
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "es.cantaluz.Cantaluz", 0);
@@ -275,6 +296,7 @@ std::optional<Key> keyOf(SDL_Scancode code) {
         case SDL_SCANCODE_AC_BACK: return Key::Back;
         case SDL_SCANCODE_RETURN: return Key::Enter;
         case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_SPACE: return Key::Space;
         default: return std::nullopt;
     }
 }
@@ -347,8 +369,10 @@ bool SdlPlatform::pollEvents(Engine& engine) {
             case SDL_MOUSEBUTTONDOWN: {
                 Vec2 p;
                 if (e.button.button != SDL_BUTTON_LEFT || !d.renderer) break;
+                float x = 0, y = 0;
+                d.buttonPoint(e.button, x, y);
                 // A press in the letterbox bars touches nothing.
-                if (!d.renderer->windowToDesign(float(e.button.x), float(e.button.y), p)) break;
+                if (!d.renderer->windowToDesign(x, y, p)) break;
                 d.pressed = true;
                 d.lastPointer = p;
                 engine.queuePointer(PointerPhase::Down, p);
@@ -360,12 +384,15 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 d.renderer->windowToDesign(float(e.motion.x), float(e.motion.y), d.lastPointer);
                 engine.queuePointer(PointerPhase::Move, d.lastPointer);
                 break;
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (e.button.button != SDL_BUTTON_LEFT || !d.pressed) break;
-                d.renderer->windowToDesign(float(e.button.x), float(e.button.y), d.lastPointer);
+                float x = 0, y = 0;
+                d.buttonPoint(e.button, x, y);
+                d.renderer->windowToDesign(x, y, d.lastPointer);
                 d.pressed = false;
                 engine.queuePointer(PointerPhase::Up, d.lastPointer);
                 break;
+            }
             default:
                 break;
         }
@@ -450,6 +477,118 @@ long long SdlPlatform::nativeWindowId() const {
     if (info.subsystem == SDL_SYSWM_X11) return (long long)info.info.x11.window;
 #endif
     return 0;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// Xlib is already in the process (SDL's X11 driver opened it); it is bound when the first film
+// needs its window, so that the program links nothing more.
+#define X11_FUNCTIONS(X)                                                                     \
+    X(XCreateSimpleWindow) X(XMapWindow) X(XUnmapWindow) X(XMoveResizeWindow) X(XDestroyWindow) \
+    X(XSync) X(XSetErrorHandler) X(XGetErrorText) X(XBlackPixel) X(XDefaultScreen)
+struct X11Api {
+    CZ_LIBRARY_FIELDS(X11_FUNCTIONS)
+};
+
+const X11Api* x11Api() {
+    static const X11Api* api = []() -> const X11Api* {
+        static SharedLibrary library({"libX11.so.6", "libX11.so"});
+        static X11Api loaded;
+        if (!library.loaded()) return nullptr;
+        CZ_LIBRARY_BIND_ALL(library, loaded, X11_FUNCTIONS);
+        return library.error().empty() ? &loaded : nullptr;
+    }();
+    return api;
+}
+
+// Xlib's own handler ends the process at the first protocol error, on any connection: mpv's
+// video output sets its own while it runs and puts Xlib's back when it ends. A request that
+// fails (a window that went away a moment before) is logged; the app goes on. Called on the
+// thread of the connection that failed, so it only writes the line.
+int logXError(Display* display, XErrorEvent* error) {
+    char text[160] = "";
+    if (const X11Api* x = x11Api()) x->XGetErrorText(display, error->error_code, text, sizeof text);
+    SDL_Log("Error de X11 (se ignora): %s, petición %d", text, int(error->request_code));
+    return 0;
+}
+
+Display* displayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+}  // namespace
+#endif
+
+long long SdlPlatform::showMovieWindow(const Rect& area) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Impl& d = *impl_;
+    const X11Api* x = x11Api();
+    Display* display = displayOf(d.window);
+    const long long parent = nativeWindowId();
+    if (!x || !display || !parent || !d.renderer) return 0;
+    x->XSetErrorHandler(logXError);
+    // Design to window pixels, from the renderer's own mapping at two points inside the view.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(d.window, &w, &h);
+    Vec2 a, b;
+    d.renderer->windowToDesign(w * 0.5f, h * 0.5f, a);
+    d.renderer->windowToDesign(w * 0.75f, h * 0.75f, b);
+    if (b.x == a.x || b.y == a.y) return d.movieWindow;
+    const float sx = (w * 0.25f) / (b.x - a.x), sy = (h * 0.25f) / (b.y - a.y);
+    auto toX = [&](float designX) { return int(std::lround(w * 0.5f + (designX - a.x) * sx)); };
+    auto toY = [&](float designY) { return int(std::lround(h * 0.5f + (designY - a.y) * sy)); };
+    const int left = toX(area.x), right = toX(area.x + area.w), top = toY(area.y + area.h), bottom = toY(area.y);
+    const int rect[4] = {left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    if (!d.movieWindow) {
+        const int screen = x->XDefaultScreen(display);
+        d.movieWindow = x->XCreateSimpleWindow(display, Window(parent), rect[0], rect[1], unsigned(rect[2]), unsigned(rect[3]), 0,
+                                               x->XBlackPixel(display, screen), x->XBlackPixel(display, screen));
+        std::copy(rect, rect + 4, d.movieRect);
+    } else if (!std::equal(rect, rect + 4, d.movieRect)) {
+        x->XMoveResizeWindow(display, Window(d.movieWindow), rect[0], rect[1], unsigned(rect[2]), unsigned(rect[3]));
+        std::copy(rect, rect + 4, d.movieRect);
+    } else if (d.movieShown) {
+        return (long long)d.movieWindow;
+    }
+    if (!d.movieShown) x->XMapWindow(display, Window(d.movieWindow));
+    d.movieShown = true;
+    // mpv draws into it from a connection of its own: it must exist there first.
+    x->XSync(display, False);
+    return (long long)d.movieWindow;
+#else
+    (void)area;
+    return 0;
+#endif
+}
+
+void SdlPlatform::hideMovieWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Impl& d = *impl_;
+    Display* display = displayOf(d.window);
+    const X11Api* x = x11Api();
+    if (!d.movieWindow || !d.movieShown || !display || !x) return;
+    x->XSetErrorHandler(logXError);
+    x->XUnmapWindow(display, Window(d.movieWindow));
+    x->XSync(display, False);
+    d.movieShown = false;
+    if (d.renderer) d.renderer->invalidate();  // what the film covered is drawn again
+#endif
+}
+
+void SdlPlatform::Impl::destroyMovieWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = displayOf(window);
+    const X11Api* x = x11Api();
+    if (movieWindow && display && x) {
+        x->XDestroyWindow(display, Window(movieWindow));
+        x->XSync(display, False);
+    }
+#endif
+    movieWindow = 0;
 }
 
 }  // namespace cz

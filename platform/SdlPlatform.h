@@ -9,6 +9,7 @@
 
 #include "engine/Devices.h"
 #include "engine/Log.h"
+#include "platform/MpvMoviePlayer.h"
 
 namespace cz {
 
@@ -26,10 +27,10 @@ struct WindowOptions {
     std::vector<PictureReader> firstPictures;
 };
 
-class SdlPlatform {
+class SdlPlatform : public MovieWindowHost {
 public:
     SdlPlatform();
-    ~SdlPlatform();
+    ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -61,6 +62,10 @@ public:
     std::string screenshot(const std::string& path);
     /// The native window (an X11 window id) a movie player can draw into; 0 when there is none.
     long long nativeWindowId() const;
+    /// A child window of the app's window over `area` of the view (X11 only), for the film;
+    /// an X11 error no longer ends the app once it exists (it is logged).
+    long long showMovieWindow(const Rect& area) override;
+    void hideMovieWindow() override;
     /// Where audio should pause and resume with the app's lifecycle.
     void setAudio(AudioDevice* audio) { audio_ = audio; }
 

@@ -5,6 +5,7 @@
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/MoviePlayer.h"
 #include "toolkit/SpriteBase.h"
 
 namespace cz {
@@ -16,37 +17,101 @@ void VideoPlayer::describe(Describer<VideoPlayer>& d) {
     d.field("btnPause", &VideoPlayer::btnPause).required();
     d.field("btnRestart", &VideoPlayer::btnRestart).required();
     d.field("btnClose", &VideoPlayer::btnClose).required();
+    d.field("btnCaptions", &VideoPlayer::btnCaptions).required();
     d.field("sprTopBar", &VideoPlayer::sprTopBar).required();
     d.field("sprBottomBar", &VideoPlayer::sprBottomBar).required();
     d.field("spinner", &VideoPlayer::spinner).required();
+    d.field("modalController", &VideoPlayer::modalController);
+    d.field("filmShown", &VideoPlayer::filmShown_);
+    d.field("paused", &VideoPlayer::paused_);
+    d.field("captionsOn", &VideoPlayer::captionsOn_);
     d.handler("clickBtnPlay", &VideoPlayer::clickBtnPlay);
     d.handler("clickBtnPause", &VideoPlayer::clickBtnPause);
     d.handler("clickBtnRestart", &VideoPlayer::clickBtnRestart);
     d.handler("clickBtnClose", &VideoPlayer::clickBtnClose);
+    d.handler("clickBtnCaptions", &VideoPlayer::clickBtnCaptions);
     d.handler("downButton", &VideoPlayer::downButton);
     d.handler("upButton", &VideoPlayer::upButton);
 }
 
+MoviePlayer* VideoPlayer::movies() const { return Engine::current() ? Engine::current()->movies() : nullptr; }
+
 void VideoPlayer::start() {
     audioSource = getComponent<AudioSource>();
     setColorScheme();
+    if (MoviePlayer* player = movies()) player->setCaptions(captionsOn_);
 }
 
 void VideoPlayer::playVideoMobileFromURL(const std::string& url) {
     MovieOptions options;
     options.background = {0, 0, 0, 1};
-    options.controls = MovieControls::Full;
+    options.controls = MovieControls::Full;  // the panel's own: the player draws none
     options.scaling = MovieScaling::AspectFit;
-    if (MoviePlayer* movies = Engine::current()->movies()) movies->play(url, options);
-    else Log::info("Sin reproductor de vídeo: " + url);
+    MoviePlayer* player = movies();
+    if (!player) {
+        Log::info("Sin reproductor de vídeo: " + url);
+        return;
+    }
+    gameObject()->setActive(true);
+    btnClose->setActive(true);
+    spinner->setActive(true);
+    filmShown_ = true;
+    paused_ = false;
+    showCaptionsState();
+    // The film's area: the picture area's sprite, where it lies in the view now.
+    if (auto* picture = screenVideo->getComponent<SpriteBase>()) {
+        const Vec3 centre = screenVideo->worldPosition(), scale = screenVideo->worldScale();
+        const float w = picture->width * scale.x, h = picture->height * scale.y;
+        player->setArea({centre.x - w / 2, centre.y - h / 2, w, h});
+    }
+    player->setCaptions(captionsOn_);
+    player->play(url, options);
+}
+
+void VideoPlayer::update() {
+    if (!filmShown_) return;
+    MoviePlayer* player = movies();
+    if (!player) return;
+    if (player->takeFailure()) {
+        closePanel();
+        if (modalController) modalController->showWithMessage(kMessagePlayFailed);
+    } else if (!player->playing()) {
+        closePanel();  // the film's end
+    }
+}
+
+void VideoPlayer::onDestroy() {
+    // Leaving the screen ends the film with it.
+    if (MoviePlayer* player = movies(); player && filmShown_) player->stop();
+    filmShown_ = false;
+}
+
+bool VideoPlayer::keyDown(Key key) {
+    if (key != Key::Space || !filmShown_) return false;
+    if (paused_) playVideo();
+    else pauseVideo();
+    return true;
+}
+
+void VideoPlayer::closePanel() {
+    if (MoviePlayer* player = movies(); player && player->playing()) player->stop();
+    filmShown_ = false;
+    spinner->setActive(false);
+    btnClose->setActive(false);
+    gameObject()->setActive(false);
 }
 
 void VideoPlayer::setColorScheme() {
     const ColorScheme scheme = Utils::getColorSchemeForKey(Utils::colorKeyForLevel(GameState::Instance().CurrentLevelSelected()));
     sprTopBar->color = scheme.colorTopBar;
     sprBottomBar->color = scheme.colorBottomBar;
-    for (GameObject* button : {btnPlay, btnPause, btnRestart})
+    for (GameObject* button : {btnPlay, btnPause, btnRestart, btnCaptions})
         if (auto* sprite = button->getComponent<SpriteBase>()) sprite->color = scheme.colorTopBar;
+    showCaptionsState();
+}
+
+void VideoPlayer::showCaptionsState() {
+    if (auto* sprite = btnCaptions->getComponent<SpriteBase>()) sprite->color.a = captionsOn_ ? 1 : kCaptionsOffAlpha;
 }
 
 Sequence VideoPlayer::transportClick(GameObject* item) {
@@ -58,8 +123,34 @@ Sequence VideoPlayer::transportClick(GameObject* item) {
     button->setBlocked(false);
 }
 
-Sequence VideoPlayer::clickBtnPlay(GameObject* item) { return transportClick(item); }
-Sequence VideoPlayer::clickBtnPause(GameObject* item) { return transportClick(item); }
+void VideoPlayer::playVideo() {
+    if (paused_) Log::info("Sigue el vídeo.");
+    paused_ = false;
+    if (MoviePlayer* player = movies(); player && filmShown_) player->setPaused(false);
+}
+
+void VideoPlayer::pauseVideo() {
+    if (!paused_) Log::info("Vídeo en pausa.");
+    paused_ = true;
+    if (MoviePlayer* player = movies(); player && filmShown_) player->setPaused(true);
+}
+
+void VideoPlayer::restartVideo() {
+    if (MoviePlayer* player = movies(); player && filmShown_) player->restart();
+    playVideo();
+}
+
+Sequence VideoPlayer::clickBtnPlay(GameObject* item) {
+    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
+    if (button && !button->getBlocked()) playVideo();
+    return transportClick(item);
+}
+
+Sequence VideoPlayer::clickBtnPause(GameObject* item) {
+    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
+    if (button && !button->getBlocked()) pauseVideo();
+    return transportClick(item);
+}
 
 void VideoPlayer::clickBtnRestart(GameObject* item) {
     auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
@@ -67,6 +158,17 @@ void VideoPlayer::clickBtnRestart(GameObject* item) {
     button->effectScale(item, false);
     button->playSoundClickSecondary();
     button->setBlocked(false);
+    restartVideo();
+}
+
+Sequence VideoPlayer::clickBtnCaptions(GameObject* item) {
+    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
+    if (!button || button->getBlocked()) co_return;
+    captionsOn_ = !captionsOn_;
+    Log::info(captionsOn_ ? "Subtítulos a la vista." : "Subtítulos ocultos.");
+    showCaptionsState();
+    if (MoviePlayer* player = movies()) player->setCaptions(captionsOn_);
+    co_await transportClick(item);
 }
 
 Sequence VideoPlayer::clickBtnClose(GameObject* item) {
@@ -74,6 +176,9 @@ Sequence VideoPlayer::clickBtnClose(GameObject* item) {
     auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
     if (!button || button->getBlocked()) co_return;
     button->effectScale(item, true);
+    // The film goes at once; the panel follows when the press has shown.
+    if (MoviePlayer* player = movies(); player && filmShown_) player->stop();
+    filmShown_ = false;
     co_await wait(0.3);
     button->setBlocked(false);
     spinner->setActive(false);

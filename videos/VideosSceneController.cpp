@@ -21,8 +21,10 @@ void VideosSceneController::describe(Describer<VideosSceneController>& d) {
     d.field("lblBorrar", &VideosSceneController::lblBorrar).required();
     d.field("lblCancelar", &VideosSceneController::lblCancelar).required();
     d.field("containerDelete", &VideosSceneController::containerDelete);
+    d.field("btnBorrar", &VideosSceneController::btnBorrar).required();
     d.field("borrarActivado", &VideosSceneController::borrarActivado);
     d.handler("clickBorrar", &VideosSceneController::clickBorrar);
+    d.handler("clickBorrarWords", &VideosSceneController::clickBorrarWords);
 }
 
 VideosSceneController::VideosSceneController() : catalogue_(VideoCatalogue::make(Settings::current().contentServer)) {}
@@ -90,5 +92,11 @@ void VideosSceneController::clickBorrar(GameObject* item) {
     lblCancelar->gameObject()->setActive(borrarActivado);
     setVideoItemsStatus(borrarActivado);
 }
+
+}  // namespace cz
+
+namespace cz {
+
+void VideosSceneController::clickBorrarWords(GameObject*) { clickBorrar(btnBorrar); }
 
 }  // namespace cz

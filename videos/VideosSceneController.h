@@ -7,7 +7,8 @@
 // Screen data: videoItemToInstantiate (hidden tile template with a VideoItemController),
 // scrollContainer (the tiles' parent inside the scroll area), videoPlayer (the panel with the
 // VideoPlayer), sprTopBar, sprBottomBar, lblTitle, lblBorrar, lblCancelar, containerDelete; the
-// delete-mode button (sprite "borrar"/"borrar_activo", ButtonUIScript) -> clickBorrar.
+// delete-mode button btnBorrar (sprite "borrar"/"borrar_activo", ButtonUIScript) -> clickBorrar,
+// and a button over the words beside it -> clickBorrarWords.
 
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ public:
     Label* lblBorrar = nullptr;
     Label* lblCancelar = nullptr;
     GameObject* containerDelete = nullptr;
+    GameObject* btnBorrar = nullptr;  // the delete-mode button, which its words beside it press too
 
     static inline const std::string kBorrarSpriteName = "borrar";
     static inline const std::string kBorrarActivoSpriteName = "borrar_activo";
@@ -41,6 +43,8 @@ public:
     Sequence createVideoItems();
     void setVideoItemsStatus(bool deleteModeOn);
     void clickBorrar(GameObject* item);
+    /// The words beside the delete-mode button ("Borrar vídeos" / "Terminar"): as its tap.
+    void clickBorrarWords(GameObject* item);
 
     const std::vector<GameObject*>& videoItems() const { return listVideoITems; }
     bool deleteModeOn() const { return borrarActivado; }

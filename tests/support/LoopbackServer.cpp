@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,6 +19,13 @@ namespace {
 
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    out.close();
+    return bool(out);
+}
+
 TestCertificates makeCertificates() {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("cantaluz-tls-" + std::to_string(::getpid()));
@@ -28,7 +36,8 @@ TestCertificates makeCertificates() {
         run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Cantaluz test CA' -keyout " + d + "/ca.key -out " + c.caFile) &&
         run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Someone else' -keyout " + d + "/other.key -out " + c.otherCaFile) &&
         run("openssl req -newkey rsa:2048 -nodes -subj '/CN=127.0.0.1' -keyout " + c.keyFile + " -out " + d + "/server.csr") &&
-        run("printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\nbasicConstraints=CA:FALSE\\n' > " + d + "/ext.cnf") &&
+        // Written here, not by printf: run() sends a command's output to /dev/null, after its own.
+        writeFile(d + "/ext.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n") &&
         run("openssl x509 -req -days 2 -in " + d + "/server.csr -CA " + c.caFile + " -CAkey " + d + "/ca.key -CAcreateserial -extfile " +
             d + "/ext.cnf -out " + c.certFile);
     EXPECT_TRUE(ok) << "openssl could not make the test certificates in " << d;

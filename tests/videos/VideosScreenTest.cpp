@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -163,9 +164,15 @@ TEST_F(VideosScreenTest, PlayingAnAddressAsksTheMoviePlayerForBlackFullControlsA
     struct Spy : MoviePlayer {
         MovieOptions options;
         std::string url;
+        Rect area;
         void play(const std::string& u, const MovieOptions& o) override { url = u, options = o; }
         bool playing() const override { return false; }
         void stop() override {}
+        void setPaused(bool) override {}
+        void restart() override {}
+        void setCaptions(bool) override {}
+        void setArea(const Rect& a) override { area = a; }
+        bool takeFailure() override { return false; }
     } spy;
     MovieRecorder recorder(&spy);
     world.engine.reset();
@@ -178,7 +185,120 @@ TEST_F(VideosScreenTest, PlayingAnAddressAsksTheMoviePlayerForBlackFullControlsA
     EXPECT_EQ(spy.options.background, (Color{0, 0, 0, 1}));
     EXPECT_EQ(spy.options.controls, MovieControls::Full);
     EXPECT_EQ(spy.options.scaling, MovieScaling::AspectFit);
+    EXPECT_EQ(spy.area, (Rect{0, 96, 1024, 576}));  // the panel's picture area, between its bars
     EXPECT_EQ(recorder.played, std::vector<std::string>{"https://videos.test/a.mp4"});
+    world.engine.reset();  // the screen goes before the spy it plays on
+}
+
+TEST_F(VideosScreenTest, TheWordsBesideTheDeleteModeButtonDoWhatItDoes) {
+    open(1);
+    GameObject* words = world.find("DeleteMode/Words");
+    auto* sprite = world.find("DeleteMode/Button")->getComponent<Sprite>();
+    world.tap(words);  // "Borrar vídeos"
+    world.seconds(0.15);
+    EXPECT_TRUE(screen->deleteModeOn());
+    EXPECT_EQ(sprite->spriteName, "borrar_activo");
+    EXPECT_TRUE(shown(screen->lblCancelar->gameObject()));
+    EXPECT_EQ(tile(0).getStatus(), VideoItemController::tStatus::deleting);
+    world.tap(words);  // "Terminar"
+    world.tap(words);  // within 0.1 s: the button is blocked, as when it is tapped itself
+    EXPECT_FALSE(screen->deleteModeOn());
+    EXPECT_EQ(sprite->spriteName, "borrar");
+    EXPECT_TRUE(shown(screen->lblBorrar->gameObject()));
+}
+
+/// The videos screen on level 1 with a film playing in its panel.
+struct FilmPlaying : VideosScreenTest {
+    void SetUp() override {
+        open(1, 1);
+        panel = screen->videoPlayer;
+        player = panel->getComponent<VideoPlayer>();
+        player->playVideoMobileFromURL("file:///datos/video1_1.mp4");
+        world.frames(1);
+    }
+    void key(Key k) {
+        world.engine->queueKey(k);
+        world.frames(1);
+    }
+    GameObject* panel = nullptr;
+    VideoPlayer* player = nullptr;
+};
+
+TEST_F(FilmPlaying, ThePanelShowsAroundTheFilmUntilItIsLeftAnyWay) {
+    struct Case {
+        const char* way;
+        std::function<void(FilmPlaying&)> leave;
+        bool closeButton;   // went through the close button ("Salimos del video...")
+        std::string message;  // in the message box after it, "" for none
+    };
+    const Case cases[] = {
+        {"Escape", [](FilmPlaying& t) { t.key(Key::Escape); }, true, ""},
+        {"Back", [](FilmPlaying& t) { t.key(Key::Back); }, true, ""},
+        {"the close button", [](FilmPlaying& t) { t.world.tap(t.player->btnClose); }, true, ""},
+        {"the film's end", [](FilmPlaying& t) { t.world.movies.finish(); }, false, ""},
+        {"a film that cannot play", [](FilmPlaying& t) { t.world.movies.fail(); }, false, VideoPlayer::kMessagePlayFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        player->playVideoMobileFromURL("file:///datos/video1_1.mp4");
+        world.frames(1);
+        ASSERT_TRUE(panel->activeSelf());
+        ASSERT_TRUE(player->btnClose->activeSelf());
+        ASSERT_TRUE(world.movies.playing());
+        world.log.lines.clear();
+        c.leave(*this);
+        world.seconds(0.35);
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_FALSE(world.movies.playing());
+        EXPECT_EQ(world.log.count("Salimos del video..."), c.closeButton ? 1 : 0);
+        EXPECT_EQ(modalShown(), !c.message.empty());
+        if (!c.message.empty()) EXPECT_EQ(modalText(), c.message);
+        EXPECT_EQ(world.engine->sceneName(), "Videos");  // the keys closed the panel, not the screen
+        if (modalShown()) {
+            world.tap(world.find("Modal"));
+            world.seconds(0.25);
+        }
+    }
+}
+
+TEST_F(FilmPlaying, ThePanelsButtonsAndTheSpaceBarDriveTheFilm) {
+    world.tap(player->btnPause);
+    EXPECT_TRUE(world.movies.paused);
+    world.seconds(0.35);
+    world.tap(player->btnPlay);
+    EXPECT_FALSE(world.movies.paused);
+    key(Key::Space);
+    EXPECT_TRUE(world.movies.paused);
+    key(Key::Space);
+    EXPECT_FALSE(world.movies.paused);
+    key(Key::Space);
+    world.tap(player->btnRestart);  // from the start, playing
+    EXPECT_EQ(world.movies.restarts, 1);
+    EXPECT_FALSE(world.movies.paused);
+    EXPECT_TRUE(world.movies.playing());
+}
+
+TEST_F(FilmPlaying, CaptionsAreOffAtFirstAndTheirButtonShowsAndHidesThem) {
+    auto* sprite = player->btnCaptions->getComponent<Sprite>();
+    EXPECT_FALSE(world.movies.captions);
+    EXPECT_NEAR(sprite->color.a, VideoPlayer::kCaptionsOffAlpha, 0.001);
+    world.tap(player->btnCaptions);
+    EXPECT_TRUE(world.movies.captions);
+    EXPECT_NEAR(sprite->color.a, 1, 0.001);
+    world.tap(player->btnCaptions);  // within 0.1 s: blocked
+    EXPECT_TRUE(world.movies.captions);
+    world.seconds(0.35);
+    world.tap(player->btnCaptions);
+    EXPECT_FALSE(world.movies.captions);
+    // The next screen starts with them off again.
+    world.tap(player->btnCaptions);
+    open(1, 0.5);
+    EXPECT_FALSE(world.movies.captions);
+}
+
+TEST_F(FilmPlaying, LeavingTheScreenEndsTheFilm) {
+    world.load("Menu");
+    EXPECT_FALSE(world.movies.playing());
 }
 
 }  // namespace
