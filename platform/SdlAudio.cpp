@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OggInfo.h"
+#include "SdlCpuFeatures.h"
 #include "SharedLibrary.h"
 #include "engine/Log.h"
 
@@ -359,6 +360,7 @@ bool SdlAudio::Impl::openStream() {
 void SdlAudio::Impl::openDevice() {
     if (tried) return;
     tried = true;
+    readCpuFeaturesBeforeThreads();  // the stream's thread converts with what SDL finds here
     sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     available = sdlAudioStarted && openStream();
     if (!available) {
