@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "OggInfo.h"
+#include "engine/MainThread.h"
 
 namespace cz {
 
@@ -15,6 +16,7 @@ void settle(double length, double& position, bool& playing) {
 }  // namespace
 
 ClipId VirtualAudio::loadClip(const Bytes& encoded) {
+    CZ_MAIN_THREAD_GUARD();
     const std::optional<double> length = audioLengthSeconds(encoded);
     if (!length) return 0;
     const ClipId id = nextClip_++;
@@ -23,17 +25,20 @@ ClipId VirtualAudio::loadClip(const Bytes& encoded) {
 }
 
 double VirtualAudio::clipLength(ClipId clip) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = clips_.find(clip);
     return it == clips_.end() ? 0 : it->second;
 }
 
 void VirtualAudio::freeClip(ClipId clip) {
+    CZ_MAIN_THREAD_GUARD();
     clips_.erase(clip);
     for (auto& [id, v] : voices_)
         if (v.clip == clip) v = Voice{};
 }
 
 VoiceId VirtualAudio::createVoice() {
+    CZ_MAIN_THREAD_GUARD();
     const VoiceId id = nextVoice_++;
     voices_[id] = Voice{};
     return id;
@@ -42,6 +47,7 @@ VoiceId VirtualAudio::createVoice() {
 void VirtualAudio::destroyVoice(VoiceId voice) { voices_.erase(voice); }
 
 void VirtualAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     Voice& v = it->second;
@@ -57,11 +63,13 @@ void VirtualAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
 }
 
 void VirtualAudio::pause(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
     if (it != voices_.end()) it->second.playing = false;
 }
 
 void VirtualAudio::stop(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.playing = false;
@@ -69,11 +77,13 @@ void VirtualAudio::stop(VoiceId voice) {
 }
 
 double VirtualAudio::position(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
     return it == voices_.end() ? 0 : it->second.position;
 }
 
 void VirtualAudio::setPosition(VoiceId voice, double seconds) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.position = seconds;
@@ -81,11 +91,13 @@ void VirtualAudio::setPosition(VoiceId voice, double seconds) {
 }
 
 bool VirtualAudio::isPlaying(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
     return it != voices_.end() && it->second.playing;
 }
 
 void VirtualAudio::advance(double frameSeconds) {
+    CZ_MAIN_THREAD_GUARD();
     if (frameSeconds <= 0) return;
     for (auto& [id, v] : voices_) {
         if (!v.playing) continue;
@@ -95,6 +107,7 @@ void VirtualAudio::advance(double frameSeconds) {
 }
 
 ClipId VirtualAudio::clipOf(VoiceId voice) const {
+    CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
     return it == voices_.end() ? 0 : it->second.clip;
 }
