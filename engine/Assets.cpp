@@ -79,13 +79,13 @@ size_t Assets::loadedCount() const {
     return n;
 }
 
-ClipId Assets::clip(const std::string& path) {
+ClipId Assets::clip(const std::string& path, AudioKind kind) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
     ClipId id = 0;
     if (audio_) {
         if (auto bytes = read(path, {".ogg", ".wav"})) {
-            id = audio_->loadClip(*bytes);
+            id = audio_->loadClip(*bytes, kind);
             if (!id) Log::info("El sonido \"" + path + "\" no se puede leer (" + path + ".ogg o .wav); se deja sin sonido.");
         }
     }

@@ -9,7 +9,6 @@
 #include <map>
 #include <vector>
 
-#include "OggInfo.h"
 #include "SdlCpuFeatures.h"
 #include "SharedLibrary.h"
 #include "engine/Log.h"
@@ -39,10 +38,6 @@ const VorbisApi* loadVorbis() {
     return api;
 }
 
-// Songs and narrations play as music (decoded as they sound, one at a time); clicks and short
-// effects are decoded whole and may overlap, up to kShortVoices at once.
-constexpr double kLongClipSeconds = 5;
-constexpr int kShortVoices = 16;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;  // frames of one audio buffer: about 23 ms
 constexpr int kRate = SdlAudio::kRate;
@@ -147,7 +142,7 @@ struct Clip {
     Bytes bytes;                // an OGG played as music decodes from them while it sounds
     std::vector<float> frames;  // or the whole clip, decoded
     double length = 0;
-    bool music = false;         // long: one at a time
+    bool music = false;         // one at a time
     bool streamed() const { return !bytes.empty(); }
 };
 
@@ -313,29 +308,20 @@ struct SdlAudio::Impl {
         return std::move(v.decoder);
     }
 
-    Clip* decode(const Bytes& encoded) {
+    /// A music OGG decodes while it plays (its bytes kept); anything else is decoded whole.
+    Clip* decode(const Bytes& encoded, AudioKind kind) {
         auto c = std::make_unique<Clip>();
+        c->music = kind == AudioKind::Music;
         const bool ogg = encoded.size() >= 4 && std::memcmp(encoded.data(), "OggS", 4) == 0;
-        if (!ogg) {
-            if (!decodeWav(encoded, c->frames)) return nullptr;
-        } else {
-            const std::optional<double> header = audioLengthSeconds(encoded);
-            if (!header || *header > kLongClipSeconds) {
-                c->bytes = encoded;
-                if (std::unique_ptr<OggDecoder> d = OggDecoder::open(c->bytes))
-                    c->length = d->seconds();
-                else
-                    return nullptr;
-                if (c->length > kLongClipSeconds) {
-                    c->music = true;
-                    return keep(std::move(c));
-                }
-                c->bytes = Bytes{};  // its header did not tell: it is short after all
-            }
-            if (!decodeOggWhole(encoded, c->frames)) return nullptr;
+        if (ogg && c->music) {
+            c->bytes = encoded;
+            std::unique_ptr<OggDecoder> d = OggDecoder::open(c->bytes);
+            if (!d) return nullptr;
+            c->length = d->seconds();
+            return keep(std::move(c));
         }
+        if (!(ogg ? decodeOggWhole(encoded, c->frames) : decodeWav(encoded, c->frames))) return nullptr;
         c->length = double(c->frames.size() / kOutputChannels) / kRate;
-        c->music = c->length > kLongClipSeconds;
         return keep(std::move(c));
     }
 
@@ -394,13 +380,13 @@ SdlAudio::~SdlAudio() {
     if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-ClipId SdlAudio::loadClip(const Bytes& encoded) {
+ClipId SdlAudio::loadClip(const Bytes& encoded, AudioKind kind) {
     CZ_MAIN_THREAD_GUARD();
     if (encoded.empty()) return 0;
     impl_->openDevice();
     if (!impl_->available) return 0;
     const ClipId id = impl_->nextClip;
-    return impl_->decode(encoded) ? id : 0;
+    return impl_->decode(encoded, kind) ? id : 0;
 }
 
 double SdlAudio::clipLength(ClipId clip) {
@@ -442,6 +428,18 @@ void SdlAudio::destroyVoice(VoiceId voice) {
     d.voices.erase(it);
 }
 
+void SdlAudio::setClip(VoiceId voice, ClipId clip) {
+    CZ_MAIN_THREAD_GUARD();
+    Impl& d = *impl_;
+    auto it = d.voices.find(voice);
+    if (it == d.voices.end()) return;
+    Impl::Lock lock(d);
+    Voice& v = it->second;
+    d.silenceInLockedState(v);  // its decoder goes with it
+    v.clip = d.clip(clip) ? clip : 0;
+    v.anchor = 0;
+}
+
 void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
     CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
@@ -474,7 +472,7 @@ void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
         if (c->music && other.sound && other.sound->music) d.silenceInLockedState(other);  // one music at a time
         if (d.mixingInLockedState(other) && !other.sound->music) ++shortOnes;
     }
-    if (!c->music && shortOnes >= kShortVoices) return;  // too many at once: this sound is skipped
+    if (!c->music && shortOnes >= kMaxSounds) return;  // too many at once: this sound is skipped
     v.sound = c;
     v.decoder = std::move(decoder);
     v.frame = (long long)(from * kRate);

@@ -15,19 +15,19 @@ void settle(double length, double& position, bool& playing) {
 }
 }  // namespace
 
-ClipId VirtualAudio::loadClip(const Bytes& encoded) {
+ClipId VirtualAudio::loadClip(const Bytes& encoded, AudioKind kind) {
     CZ_MAIN_THREAD_GUARD();
     const std::optional<double> length = audioLengthSeconds(encoded);
     if (!length) return 0;
     const ClipId id = nextClip_++;
-    clips_[id] = *length;
+    clips_[id] = {*length, kind};
     return id;
 }
 
 double VirtualAudio::clipLength(ClipId clip) {
     CZ_MAIN_THREAD_GUARD();
     auto it = clips_.find(clip);
-    return it == clips_.end() ? 0 : it->second;
+    return it == clips_.end() ? 0 : it->second.length;
 }
 
 void VirtualAudio::freeClip(ClipId clip) {
@@ -46,6 +46,17 @@ VoiceId VirtualAudio::createVoice() {
 
 void VirtualAudio::destroyVoice(VoiceId voice) { voices_.erase(voice); }
 
+void VirtualAudio::setClip(VoiceId voice, ClipId clip) {
+    CZ_MAIN_THREAD_GUARD();
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) it->second = Voice{clips_.count(clip) ? clip : 0, 0, false};
+}
+
+bool VirtualAudio::isMusic(const Voice& v) const {
+    auto it = clips_.find(v.clip);
+    return it != clips_.end() && it->second.kind == AudioKind::Music;
+}
+
 void VirtualAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
     CZ_MAIN_THREAD_GUARD();
     auto it = voices_.find(voice);
@@ -55,11 +66,18 @@ void VirtualAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
         v = Voice{};
         return;
     }
+    v = Voice{clip, fromSeconds, false};
+    settle(clips_[clip].length, v.position, v.playing);
+    if (v.position >= clips_[clip].length) return;  // at the end: nothing left to hear
+    int sounds = 0;
+    for (auto& [id, other] : voices_) {
+        if (id == voice || !other.playing) continue;
+        if (isMusic(v) && isMusic(other)) other.playing = false;  // one music at a time
+        if (!isMusic(other)) ++sounds;
+    }
+    if (!isMusic(v) && sounds >= kMaxSounds) return;  // too many at once: this sound is skipped
     ++plays_;
-    v.clip = clip;
-    v.position = fromSeconds;
     v.playing = true;
-    settle(clips_[clip], v.position, v.playing);
 }
 
 void VirtualAudio::pause(VoiceId voice) {
