@@ -105,7 +105,7 @@ size_t Assets::loadedCount() const {
     return n;
 }
 
-ClipId Assets::clip(const std::string& path) {
+ClipId Assets::clip(const std::string& path, AudioKind kind) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
     ClipId id = 0;
@@ -113,7 +113,7 @@ ClipId Assets::clip(const std::string& path) {
         Log::info("El sonido \"" + path + "\" no tiene un nombre simple (sin carpetas ni punto al principio); se deja sin sonido.");
     } else if (audio_) {
         if (auto bytes = read(path, {".ogg", ".wav"})) {
-            id = audio_->loadClip(*bytes);
+            id = audio_->loadClip(*bytes, kind);
             if (!id) Log::info("El sonido \"" + path + "\" no se puede leer (" + path + ".ogg o .wav); se deja sin sonido.");
         } else {
             Log::info("Falta el sonido \"" + path + "\" (" + path + ".ogg o .wav); se deja sin sonido.");

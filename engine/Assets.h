@@ -50,8 +50,9 @@ public:
     /// half-density file at one target pixel per design pixel or less, when there is one.
     static PictureReader pictureReader(AssetSource& source, const std::string& path);
     /// The audio clip at a packaged path such as "Audios/pop" (.ogg, then .wav), or 0 (a missing
-    /// or broken one, or a path whose parts are not plain names, is logged once).
-    ClipId clip(const std::string& path);
+    /// or broken one, or a path whose parts are not plain names, is logged once); loaded as the
+    /// kind of its first request (a click is a sound, a song music).
+    ClipId clip(const std::string& path, AudioKind kind = AudioKind::Sound);
     /// Frees the pictures and clips that are not in use (a missing asset stays known as missing,
     /// so it is logged once).
     void releaseUnused(const AssetsInUse& inUse);

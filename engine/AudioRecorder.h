@@ -30,11 +30,12 @@ public:
         played.push_back(pathOf_ ? pathOf_(clip) : "");
         device_.play(voice, clip, fromSeconds);
     }
-    ClipId loadClip(const Bytes& encoded) override { return device_.loadClip(encoded); }
+    ClipId loadClip(const Bytes& encoded, AudioKind kind) override { return device_.loadClip(encoded, kind); }
     double clipLength(ClipId clip) override { return device_.clipLength(clip); }
     void freeClip(ClipId clip) override { device_.freeClip(clip); }
     VoiceId createVoice() override { return device_.createVoice(); }
     void destroyVoice(VoiceId voice) override { device_.destroyVoice(voice); }
+    void setClip(VoiceId voice, ClipId clip) override { device_.setClip(voice, clip); }
     void pause(VoiceId voice) override { device_.pause(voice); }
     void stop(VoiceId voice) override { device_.stop(voice); }
     double position(VoiceId voice) override { return device_.position(voice); }

@@ -23,34 +23,29 @@ VoiceId AudioSource::voice() {
 
 void AudioSource::setClip(ClipId clip) {
     if (clip_ == clip) return;
-    stop();
     clip_ = clip;
-    pausedAt_ = 0;
+    if (AudioDevice* a = device(); a && (clip_ || voice_)) a->setClip(voice(), clip_);
 }
 
 void AudioSource::playFromStart() {
     AudioDevice* a = device();
     if (!a || !clip_) return;
-    pausedAt_ = 0;
     a->play(voice(), clip_, 0);
 }
 
 void AudioSource::playFromPosition() {
     AudioDevice* a = device();
-    if (!a || !clip_) return;
-    a->play(voice(), clip_, pausedAt_);
+    if (!a || !clip_ || isPlaying()) return;
+    a->play(voice(), clip_, a->position(voice()));
 }
 
 void AudioSource::pause() {
     AudioDevice* a = device();
-    if (!a || !voice_) return;
-    pausedAt_ = a->position(voice_);
-    a->pause(voice_);
+    if (a && voice_) a->pause(voice_);
 }
 
 void AudioSource::stop() {
     AudioDevice* a = device();
-    pausedAt_ = 0;
     if (a && voice_) a->stop(voice_);
 }
 
@@ -61,14 +56,12 @@ bool AudioSource::isPlaying() const {
 
 double AudioSource::time() const {
     AudioDevice* a = device();
-    if (!a || !voice_) return pausedAt_;
-    return isPlaying() ? a->position(voice_) : pausedAt_;
+    return a && voice_ ? a->position(voice_) : 0;
 }
 
 void AudioSource::setTime(double seconds) {
     AudioDevice* a = device();
-    pausedAt_ = seconds;
-    if (a && voice_ && isPlaying()) a->setPosition(voice_, seconds);
+    if (a && clip_) a->setPosition(voice(), seconds);
 }
 
 double AudioSource::clipLength() const {

@@ -85,23 +85,41 @@ public:
 using ClipId = int;   // 0: no clip
 using VoiceId = int;  // a player that plays one clip at a time
 
+/// What a clip is, in the caller's word (raylib's Sound and Music, SDL_mixer's chunk and music).
+enum class AudioKind {
+    Sound,  // a click or a short effect: decoded whole when loaded; sounds overlap, kMaxSounds at most
+    Music,  // a song or a narration: may be decoded while it plays; one music sounds at a time
+};
+/// Sounds that sound at once: playing one more while this many sound skips it.
+inline constexpr int kMaxSounds = 16;
+
+/// Every device follows the same policy: starting a music stops the music of any other voice
+/// (which keeps its position), and a sound started while kMaxSounds sounds play is skipped. A
+/// voice keeps its clip and its position (seconds) itself: where it plays, or where a pause, a
+/// seek, a stop (0) or the clip's end left it; the next play of that clip can start there.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    /// Decodes an encoded clip (OGG, WAV); 0 when it cannot.
-    virtual ClipId loadClip(const Bytes& encoded) = 0;
+    /// Decodes an encoded clip (OGG, WAV) of the kind given; 0 when it cannot.
+    virtual ClipId loadClip(const Bytes& encoded, AudioKind kind) = 0;
     /// Clip length in seconds (0 for no clip).
     virtual double clipLength(ClipId clip) = 0;
     /// Frees a clip; the voices that played it fall silent and keep no clip.
     virtual void freeClip(ClipId clip) = 0;
     virtual VoiceId createVoice() = 0;
     virtual void destroyVoice(VoiceId voice) = 0;
+    /// Gives `voice` the clip (0: none), stopped at 0 s; a seek before the first play is kept.
+    virtual void setClip(VoiceId voice, ClipId clip) = 0;
     /// Plays `clip` on `voice` from `fromSeconds`.
     virtual void play(VoiceId voice, ClipId clip, double fromSeconds) = 0;
+    /// Pauses the voice at its position.
     virtual void pause(VoiceId voice) = 0;
+    /// Stops the voice; its position goes back to 0.
     virtual void stop(VoiceId voice) = 0;
     /// Playback position in seconds.
     virtual double position(VoiceId voice) = 0;
+    /// Moves the position (within the clip): a voice that plays goes on from there, a paused or
+    /// stopped one starts there when played from its position.
     virtual void setPosition(VoiceId voice, double seconds) = 0;
     virtual bool isPlaying(VoiceId voice) = 0;
     /// Called once per frame with the frame time (virtual devices advance with it).

@@ -13,6 +13,7 @@ namespace cz {
 Engine* Engine::current_ = nullptr;
 
 Engine::Engine(EngineDevices devices) : devices_(devices) {
+    CZ_MAIN_THREAD_GUARD();
     assert(!current_ && "only one engine at a time");
     assert(devices_.assets && "the engine needs an asset source");
     current_ = this;
@@ -20,6 +21,7 @@ Engine::Engine(EngineDevices devices) : devices_(devices) {
 }
 
 Engine::~Engine() {
+    CZ_MAIN_THREAD_GUARD();
     destroyTree(std::move(root_));
     assets_.reset();
     current_ = nullptr;
@@ -76,18 +78,21 @@ std::vector<std::string> Engine::picturesOfScene(AssetSource& assets, const std:
 }
 
 std::string Engine::checkScene(const std::string& name) {
+    CZ_MAIN_THREAD_GUARD();
     std::string text;
     if (std::string error = readScene(name, text); !error.empty()) return error;
     return buildScene(text, name).error;
 }
 
 std::string Engine::loadFirstScene(const std::string& name) {
+    CZ_MAIN_THREAD_GUARD();
     std::string text;
     if (std::string error = readScene(name, text); !error.empty()) return error;
     return loadSceneFromText(text, name, false);
 }
 
 std::string Engine::loadSceneFromText(const std::string& text, const std::string& name, bool asSceneChange) {
+    CZ_MAIN_THREAD_GUARD();
     SceneLoadResult result = buildScene(text, name);
     if (!result.root) return result.error;
     installScene(std::move(result.root), name, asSceneChange);
@@ -95,6 +100,7 @@ std::string Engine::loadSceneFromText(const std::string& text, const std::string
 }
 
 void Engine::loadScene(const std::string& name) {
+    CZ_MAIN_THREAD_GUARD();
     if (inFrame_) {
         pendingScene_ = name;
         return;
@@ -231,6 +237,7 @@ void Engine::runDeferred() {
 }
 
 void Engine::frame(double frameSeconds) {
+    CZ_MAIN_THREAD_GUARD();
     inFrame_ = true;
     clock_.advance(frameSeconds);
     if (devices_.audio) devices_.audio->advance(frameSeconds);
@@ -253,6 +260,7 @@ void Engine::frame(double frameSeconds) {
 }
 
 double Engine::secondsUntilDue() const {
+    CZ_MAIN_THREAD_GUARD();
     if (!pointerQueue_.empty() || !keyQueue_.empty() || !wheelQueue_.empty() || !pendingStarts_.empty() ||
         !pendingDestroy_.empty() || !pendingScene_.empty() || tweens_.count() > 0)
         return 0;
@@ -283,6 +291,7 @@ void drawObject(const GameObject& o, Renderer& r) {
 }  // namespace
 
 void Engine::draw() {
+    CZ_MAIN_THREAD_GUARD();
     Renderer* r = devices_.renderer;
     if (!r) return;
     r->beginFrame(clearColor);
@@ -292,7 +301,10 @@ void Engine::draw() {
 
 // ---- Input -------------------------------------------------------------------------------------
 
-void Engine::queuePointer(PointerPhase phase, Vec2 position) { pointerQueue_.push_back({phase, position}); }
+void Engine::queuePointer(PointerPhase phase, Vec2 position) {
+    CZ_MAIN_THREAD_GUARD();
+    pointerQueue_.push_back({phase, position});
+}
 
 
 namespace {
@@ -312,9 +324,15 @@ void collectCandidates(GameObject& o, std::optional<Rect> clip, std::vector<Cand
 }
 }  // namespace
 
-void Engine::queueKey(Key key) { keyQueue_.push_back(key); }
+void Engine::queueKey(Key key) {
+    CZ_MAIN_THREAD_GUARD();
+    keyQueue_.push_back(key);
+}
 
-void Engine::queueWheel(Vec2 position, float steps) { wheelQueue_.push_back({position, steps}); }
+void Engine::queueWheel(Vec2 position, float steps) {
+    CZ_MAIN_THREAD_GUARD();
+    wheelQueue_.push_back({position, steps});
+}
 
 void Engine::handleKey(Key key) {
     if (root_) {

@@ -18,6 +18,7 @@
 #include "Devices.h"
 #include "GameObject.h"
 #include "HttpClient.h"
+#include "MainThread.h"
 #include "MoviePlayer.h"
 #include "Sequence.h"
 #include "Tweens.h"
@@ -44,8 +45,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine that exists now, or null.
-    static Engine* current() { return current_; }
+    /// The engine that exists now, or null. The engine and everything it holds are used on the
+    /// main thread only (MainThread.h): debug builds check it here and at every entry point below.
+    static Engine* current() {
+        CZ_MAIN_THREAD_GUARD();
+        return current_;
+    }
 
     // ---- Screens -----------------------------------------------------------------------------
     /// Loads the first screen now. Returns an error message naming the file and place, or "".
@@ -109,12 +114,13 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Tweens& tweens() { return tweens_; }
     Assets& assets() { return *assets_; }
-    AudioDevice* audio() const { return devices_.audio; }
-    Browser* browser() const { return devices_.browser; }
-    FileStore* files() const { return devices_.files; }
-    HttpClient* http() const { return devices_.http; }
-    MoviePlayer* movies() const { return devices_.movies; }
-    Renderer* renderer() const { return devices_.renderer; }
+    // The devices, for the main thread (checked in debug builds).
+    AudioDevice* audio() const { return guarded(devices_.audio); }
+    Browser* browser() const { return guarded(devices_.browser); }
+    FileStore* files() const { return guarded(devices_.files); }
+    HttpClient* http() const { return guarded(devices_.http); }
+    MoviePlayer* movies() const { return guarded(devices_.movies); }
+    Renderer* renderer() const { return guarded(devices_.renderer); }
 
     // ---- For the scene objects -----------------------------------------------------------
     void queueStart(Component* c);
@@ -123,6 +129,11 @@ public:
     void forget(const Component* c);
 
 private:
+    template <class Device>
+    static Device* guarded(Device* device) {
+        CZ_MAIN_THREAD_GUARD();
+        return device;
+    }
     struct PointerEvent {
         PointerPhase phase;
         Vec2 position;

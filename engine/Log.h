@@ -1,6 +1,13 @@
 #pragma once
 // The engine log. Every layer writes plain sentences here; sinks (SDL_Log, a test recorder,
 // stderr) receive each line with its level. The message text is what log checks compare.
+//
+// Threads: info, error, addSink and removeSink may be called from any thread (the HTTP
+// client's worker, the sound card's mixer). One lock guards the sinks list and every line's
+// delivery, so a sink receives whole lines, one at a time, in the order they were written, and
+// its write needs no lock of its own. A removed sink receives nothing once removeSink returns.
+// What a sink keeps is its own business: RecordingLogSink's lines are read without the log's
+// lock, so they are read on the thread that writes (today every line comes from the main thread).
 
 #include <string>
 #include <unordered_map>

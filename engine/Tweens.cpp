@@ -10,7 +10,13 @@ namespace cz {
 
 namespace {
 constexpr float kTimeEpsilon = 1e-6f;
+
+/// Both tweens write the same thing (world and local position are one).
+bool sameTarget(TweenProperty a, TweenProperty b) {
+    auto position = [](TweenProperty p) { return p != TweenProperty::Scale; };
+    return a == b || (position(a) && position(b));
 }
+}  // namespace
 
 float applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
@@ -36,7 +42,15 @@ void Tweens::scaleTo(GameObject* o, Vec3 target, float duration, Ease ease, floa
 
 void Tweens::add(GameObject* o, TweenProperty p, Vec3 target, float duration, Ease ease, float delay) {
     if (!o) return;
-    tweens_.push_back({o, p, {}, target, std::max(duration, 0.f), std::max(delay, 0.f), 0, ease, false, clock_.frameCount(), false});
+    delay = std::max(delay, 0.f);
+    // Without a delay it replaces at once the tweens of the property that would write in this
+    // frame or the next: "set the position, then tween it" on a moving object keeps the position
+    // set, which the new tween then starts from.
+    if (delay <= 0)
+        for (Tween& other : tweens_)
+            if (!other.finished && other.object == o && sameTarget(other.property, p) && (other.started || other.delay <= 0))
+                other.finished = true;
+    tweens_.push_back({o, p, {}, target, std::max(duration, 0.f), delay, 0, ease, false, clock_.frameCount(), false});
 }
 
 Vec3 Tweens::read(const GameObject& o, TweenProperty p) {
@@ -54,11 +68,6 @@ void Tweens::write(GameObject& o, TweenProperty p, const Vec3& v) {
         case TweenProperty::LocalPosition: o.localPosition = v; break;
         case TweenProperty::Scale: o.localScale = v; break;
     }
-}
-
-static bool sameTarget(TweenProperty a, TweenProperty b) {
-    auto position = [](TweenProperty p) { return p != TweenProperty::Scale; };
-    return a == b || (position(a) && position(b));
 }
 
 void Tweens::step(float dt) {

@@ -1,8 +1,10 @@
 #pragma once
 // Tweens: move (world or local) and scale an object to a target over a duration, with a delay
 // and an easing curve. A tween takes its start value when its delay ends, and then replaces any
-// running tween of the same property on the same object. A tween made during a frame first
-// advances in the next frame, so it ends `delay + duration` seconds after it was made.
+// running tween of the same property on the same object; one without a delay replaces them as
+// it is made, so a value set just before it (a jump, then a slide) is where it starts, and the
+// replaced tween writes nothing more. A tween made during a frame first advances in the next
+// frame, so it ends `delay + duration` seconds after it was made.
 
 #include <cstdint>
 #include <vector>

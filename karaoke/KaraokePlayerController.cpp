@@ -52,7 +52,7 @@ Sequence KaraokePlayerController::SetSong(std::string songPath, std::function<vo
     co_await wait(0.5);
     Log::info("Cargando clip: " + songPath);
     loadingSong = true;
-    audioSource->setClip(Engine::current()->assets().clip(songPath));
+    audioSource->setClip(Engine::current()->assets().clip(songPath, AudioKind::Music));
     if (!audioSource->clip()) Log::info("No hay audio en " + songPath + " (.ogg o .wav): el reproductor queda sin clip.");
     audioSource->stop();
     audioSource->setTime(0);

@@ -9,9 +9,10 @@
 #include <map>
 #include <vector>
 
-#include "OggInfo.h"
+#include "SdlCpuFeatures.h"
 #include "SharedLibrary.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 
 namespace cz {
 
@@ -37,10 +38,6 @@ const VorbisApi* loadVorbis() {
     return api;
 }
 
-// Songs and narrations play as music (decoded as they sound, one at a time); clicks and short
-// effects are decoded whole and may overlap, up to kShortVoices at once.
-constexpr double kLongClipSeconds = 5;
-constexpr int kShortVoices = 16;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;  // frames of one audio buffer: about 23 ms
 constexpr int kRate = SdlAudio::kRate;
@@ -145,7 +142,7 @@ struct Clip {
     Bytes bytes;                // an OGG played as music decodes from them while it sounds
     std::vector<float> frames;  // or the whole clip, decoded
     double length = 0;
-    bool music = false;         // long: one at a time
+    bool music = false;         // one at a time
     bool streamed() const { return !bytes.empty(); }
 };
 
@@ -177,7 +174,9 @@ bool decodeOggWhole(const Bytes& encoded, std::vector<float>& out) {
     return !out.empty();
 }
 
-// What the mixer reads on the audio thread is changed only with the device locked.
+// The mixer reads and writes voices on the audio thread, with the device locked: the main
+// thread reads what the mixer writes (`frame`, `lastMixed`, `ended`) and changes anything only
+// with it locked too.
 struct Voice {
     ClipId clip = 0;
     const Clip* sound = nullptr;           // the clip it is mixing (sounding or paused), or none
@@ -272,21 +271,27 @@ struct SdlAudio::Impl {
         }
     }
 
+    // ---- With the device locked (a Lock in scope, or no stream open) ----
+
     /// Notices a clip that played to its end: the voice then rests at the clip's length.
-    void settle(Voice& v) {
+    void settleInLockedState(Voice& v) {
         if (!v.sound || !v.ended) return;
-        Lock lock(*this);
         v.sound = nullptr;
         v.decoder.reset();
         v.anchor = lengthOf(v);
     }
 
-    bool mixing(const Voice& v) const { return v.sound && !v.ended; }
+    bool mixingInLockedState(const Voice& v) const { return v.sound && !v.ended; }
 
-    double position(Voice& v) {
-        settle(v);
+    /// The voice sounds (not paused, not at its clip's end).
+    bool playingInLockedState(Voice& v) {
+        settleInLockedState(v);
+        return v.sound && !v.paused;
+    }
+
+    double positionInLockedState(Voice& v) {
+        settleInLockedState(v);
         if (!v.sound || v.paused || suspended) return v.anchor;
-        Lock lock(*this);
         // The last buffer's frames sound until the next one is asked for: between the two, the
         // position goes on with the clock, so that it rises smoothly.
         const double since = devicePaused ? 0 : counterSeconds(lastBufferAt, SDL_GetPerformanceCounter());
@@ -295,38 +300,28 @@ struct SdlAudio::Impl {
     }
 
     /// Stops whatever the voice plays, keeping its position; returns the decoder it had.
-    std::unique_ptr<OggDecoder> silence(Voice& v) {
-        v.anchor = position(v);
-        Lock lock(*this);
+    std::unique_ptr<OggDecoder> silenceInLockedState(Voice& v) {
+        v.anchor = positionInLockedState(v);
         v.sound = nullptr;
         v.paused = false;
         v.ended = false;
         return std::move(v.decoder);
     }
 
-    Clip* decode(const Bytes& encoded) {
+    /// A music OGG decodes while it plays (its bytes kept); anything else is decoded whole.
+    Clip* decode(const Bytes& encoded, AudioKind kind) {
         auto c = std::make_unique<Clip>();
+        c->music = kind == AudioKind::Music;
         const bool ogg = encoded.size() >= 4 && std::memcmp(encoded.data(), "OggS", 4) == 0;
-        if (!ogg) {
-            if (!decodeWav(encoded, c->frames)) return nullptr;
-        } else {
-            const std::optional<double> header = audioLengthSeconds(encoded);
-            if (!header || *header > kLongClipSeconds) {
-                c->bytes = encoded;
-                if (std::unique_ptr<OggDecoder> d = OggDecoder::open(c->bytes))
-                    c->length = d->seconds();
-                else
-                    return nullptr;
-                if (c->length > kLongClipSeconds) {
-                    c->music = true;
-                    return keep(std::move(c));
-                }
-                c->bytes = Bytes{};  // its header did not tell: it is short after all
-            }
-            if (!decodeOggWhole(encoded, c->frames)) return nullptr;
+        if (ogg && c->music) {
+            c->bytes = encoded;
+            std::unique_ptr<OggDecoder> d = OggDecoder::open(c->bytes);
+            if (!d) return nullptr;
+            c->length = d->seconds();
+            return keep(std::move(c));
         }
+        if (!(ogg ? decodeOggWhole(encoded, c->frames) : decodeWav(encoded, c->frames))) return nullptr;
         c->length = double(c->frames.size() / kOutputChannels) / kRate;
-        c->music = c->length > kLongClipSeconds;
         return keep(std::move(c));
     }
 
@@ -340,6 +335,7 @@ struct SdlAudio::Impl {
 // The sound card is opened with the first clip, not at start-up: asking the system for it (and
 // trying its sound servers in turn where there is none) takes longer than drawing the first frame.
 SdlAudio::SdlAudio(double closeAfterRestSeconds) : impl_(std::make_unique<Impl>()) {
+    CZ_MAIN_THREAD_GUARD();
     impl_->closeAfterRest = closeAfterRestSeconds;
 }
 
@@ -359,6 +355,7 @@ bool SdlAudio::Impl::openStream() {
 void SdlAudio::Impl::openDevice() {
     if (tried) return;
     tried = true;
+    readCpuFeaturesBeforeThreads();  // the stream's thread converts with what SDL finds here
     sdlAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     available = sdlAudioStarted && openStream();
     if (!available) {
@@ -375,6 +372,7 @@ void SdlAudio::Impl::openDevice() {
 }
 
 SdlAudio::~SdlAudio() {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     if (d.device) SDL_CloseAudioDevice(d.device);
     d.voices.clear();
@@ -382,26 +380,30 @@ SdlAudio::~SdlAudio() {
     if (d.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-ClipId SdlAudio::loadClip(const Bytes& encoded) {
+ClipId SdlAudio::loadClip(const Bytes& encoded, AudioKind kind) {
+    CZ_MAIN_THREAD_GUARD();
     if (encoded.empty()) return 0;
     impl_->openDevice();
     if (!impl_->available) return 0;
     const ClipId id = impl_->nextClip;
-    return impl_->decode(encoded) ? id : 0;
+    return impl_->decode(encoded, kind) ? id : 0;
 }
 
 double SdlAudio::clipLength(ClipId clip) {
+    CZ_MAIN_THREAD_GUARD();
     const Clip* c = impl_->clip(clip);
     return c ? c->length : 0;
 }
 
 void SdlAudio::freeClip(ClipId clip) {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     auto it = d.clips.find(clip);
     if (it == d.clips.end()) return;
+    Impl::Lock lock(d);
     for (auto& [id, v] : d.voices) {
         if (v.clip != clip) continue;
-        d.silence(v);
+        d.silenceInLockedState(v);
         v.clip = 0;
         v.anchor = 0;
     }
@@ -409,6 +411,7 @@ void SdlAudio::freeClip(ClipId clip) {
 }
 
 VoiceId SdlAudio::createVoice() {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     Impl::Lock lock(d);
     const VoiceId id = d.nextVoice++;
@@ -417,6 +420,7 @@ VoiceId SdlAudio::createVoice() {
 }
 
 void SdlAudio::destroyVoice(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     auto it = d.voices.find(voice);
     if (it == d.voices.end()) return;
@@ -424,33 +428,51 @@ void SdlAudio::destroyVoice(VoiceId voice) {
     d.voices.erase(it);
 }
 
+void SdlAudio::setClip(VoiceId voice, ClipId clip) {
+    CZ_MAIN_THREAD_GUARD();
+    Impl& d = *impl_;
+    auto it = d.voices.find(voice);
+    if (it == d.voices.end()) return;
+    Impl::Lock lock(d);
+    Voice& v = it->second;
+    d.silenceInLockedState(v);  // its decoder goes with it
+    v.clip = d.clip(clip) ? clip : 0;
+    v.anchor = 0;
+}
+
 void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     auto it = d.voices.find(voice);
     if (it == d.voices.end()) return;
     Voice& v = it->second;
-    std::unique_ptr<OggDecoder> decoder = d.silence(v);
-    if (v.clip != clip) decoder.reset();  // a paused song goes on with its own decoder
     Clip* c = d.clip(clip);
-    v.clip = c ? clip : 0;
-    v.anchor = 0;
+    std::unique_ptr<OggDecoder> decoder;
+    {
+        Impl::Lock lock(d);
+        decoder = d.silenceInLockedState(v);
+        if (v.clip != clip) decoder.reset();
+        v.clip = c ? clip : 0;
+        v.anchor = c ? std::clamp(fromSeconds, 0.0, c->length) : 0;
+    }
     if (!c) return;
-    const double from = std::clamp(fromSeconds, 0.0, c->length);
-    v.anchor = from;
+    const double from = v.anchor;
     if (from >= c->length) return;  // already at the end: nothing left to hear
+    // Decoding starts outside the lock: the mixer no longer reads this voice. A paused song goes
+    // on with its own decoder.
     if (c->streamed()) {
         if (!decoder) decoder = OggDecoder::open(c->bytes);
         if (!decoder || !decoder->seek(from)) return;
     }
+    d.run();  // before the lock: opening the stream starts the mixer's thread
+    Impl::Lock lock(d);
     int shortOnes = 0;
     for (auto& [id, other] : d.voices) {
-        d.settle(other);
-        if (c->music && other.sound && other.sound->music) d.silence(other);  // one music at a time
-        if (d.mixing(other) && !other.sound->music) ++shortOnes;
+        d.settleInLockedState(other);
+        if (c->music && other.sound && other.sound->music) d.silenceInLockedState(other);  // one music at a time
+        if (d.mixingInLockedState(other) && !other.sound->music) ++shortOnes;
     }
-    if (!c->music && shortOnes >= kShortVoices) return;  // too many at once: this sound is skipped
-    d.run();
-    Impl::Lock lock(d);
+    if (!c->music && shortOnes >= kMaxSounds) return;  // too many at once: this sound is skipped
     v.sound = c;
     v.decoder = std::move(decoder);
     v.frame = (long long)(from * kRate);
@@ -458,55 +480,70 @@ void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
 }
 
 void SdlAudio::pause(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     auto it = d.voices.find(voice);
-    if (it == d.voices.end() || !isPlaying(voice)) return;
-    Voice& v = it->second;
-    v.anchor = d.position(v);
+    if (it == d.voices.end()) return;
     Impl::Lock lock(d);
+    Voice& v = it->second;
+    if (!d.playingInLockedState(v)) return;
+    v.anchor = d.positionInLockedState(v);
     v.paused = true;
 }
 
 void SdlAudio::stop(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = impl_->voices.find(voice);
     if (it == impl_->voices.end()) return;
-    impl_->silence(it->second);
+    Impl::Lock lock(*impl_);
+    impl_->silenceInLockedState(it->second);
     it->second.anchor = 0;
 }
 
 double SdlAudio::position(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     auto it = impl_->voices.find(voice);
-    return it == impl_->voices.end() ? 0 : impl_->position(it->second);
+    if (it == impl_->voices.end()) return 0;
+    Impl::Lock lock(*impl_);
+    return impl_->positionInLockedState(it->second);
 }
 
 void SdlAudio::setPosition(VoiceId voice, double seconds) {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     auto it = d.voices.find(voice);
     if (it == d.voices.end()) return;
     Voice& v = it->second;
     const double to = std::clamp(seconds, 0.0, d.lengthOf(v));
-    if (!isPlaying(voice)) {  // paused or stopped: the next play starts from here
-        v.anchor = to;
-        return;
+    {
+        Impl::Lock lock(d);
+        if (!d.playingInLockedState(v)) {  // paused or stopped: the next play starts from here
+            v.anchor = to;
+            return;
+        }
     }
     play(voice, v.clip, to);
 }
 
 bool SdlAudio::isPlaying(VoiceId voice) {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     auto it = d.voices.find(voice);
     if (it == d.voices.end()) return false;
-    Voice& v = it->second;
-    d.settle(v);
-    return v.sound && !v.paused;
+    Impl::Lock lock(d);
+    return d.playingInLockedState(it->second);
 }
 
 void SdlAudio::setSuspended(bool suspended) {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     if (suspended == d.suspended) return;
     if (suspended) {
-        for (auto& [id, v] : d.voices)
-            if (!v.paused) v.anchor = d.position(v);
+        {
+            Impl::Lock lock(d);
+            for (auto& [id, v] : d.voices)
+                if (!v.paused) v.anchor = d.positionInLockedState(v);
+        }
         d.suspended = true;
         if (d.device && !d.devicePaused) {
             SDL_PauseAudioDevice(d.device, 1);
@@ -516,23 +553,25 @@ void SdlAudio::setSuspended(bool suspended) {
     }
     // Only what the app itself had not paused comes back.
     d.suspended = false;
+    bool resume = false;
     {
         Impl::Lock lock(d);
-        for (auto& [id, v] : d.voices) v.lastMixed = 0;
-    }
-    for (auto& [id, v] : d.voices)
-        if (d.mixing(v) && !v.paused) {
-            d.run();
-            break;
+        for (auto& [id, v] : d.voices) {
+            v.lastMixed = 0;
+            resume = resume || (d.mixingInLockedState(v) && !v.paused);
         }
+    }
+    if (resume) d.run();
 }
 
 void SdlAudio::rest() {
+    CZ_MAIN_THREAD_GUARD();
     Impl& d = *impl_;
     if (!d.device || d.suspended) return;
-    for (auto& [id, v] : d.voices) {
-        d.settle(v);
-        if (v.sound && !v.paused) return;
+    {
+        Impl::Lock lock(d);
+        for (auto& [id, v] : d.voices)
+            if (d.playingInLockedState(v)) return;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     if (!d.devicePaused) {

@@ -1,7 +1,7 @@
 #pragma once
-// The engine's audio device: a small mixer on one SDL audio stream. Long clips (songs,
-// narrations) play as music, one at a time, decoded from their OGG bytes while they sound, with
-// position, seek and length; short clips (clicks, effects) are decoded whole and may overlap.
+// The engine's audio device: a small mixer on one SDL audio stream. Music (songs, narrations)
+// plays one at a time, an OGG decoded from its bytes while it sounds, with position, seek and
+// length; sounds (clicks, effects) are decoded whole and overlap, kMaxSounds at most (Devices.h).
 // OGG Vorbis is decoded with libvorbisfile, opened with the first OGG clip; WAV with SDL. With no
 // sound device it falls back to SDL's dummy driver, logs one line and keeps running.
 
@@ -20,11 +20,12 @@ public:
     explicit SdlAudio(double closeAfterRestSeconds = 3);
     ~SdlAudio() override;
 
-    ClipId loadClip(const Bytes& encoded) override;
+    ClipId loadClip(const Bytes& encoded, AudioKind kind) override;
     double clipLength(ClipId clip) override;
     void freeClip(ClipId clip) override;
     VoiceId createVoice() override;
     void destroyVoice(VoiceId voice) override;
+    void setClip(VoiceId voice, ClipId clip) override;
     void play(VoiceId voice, ClipId clip, double fromSeconds) override;
     void pause(VoiceId voice) override;
     void stop(VoiceId voice) override;

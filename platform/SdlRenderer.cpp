@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "PngFile.h"
+#include "SdlCpuFeatures.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 
@@ -211,6 +212,7 @@ float SdlRenderer::scaleFor(int outputW, int outputH) {
 std::shared_ptr<PicturesDecodedAhead> SdlRenderer::decodeAhead(std::vector<PictureFile> files, float scale) {
     auto ahead = std::make_shared<PicturesDecodedAhead>();
     ahead->scale = scale;
+    readCpuFeaturesBeforeThreads();
     for (PictureFile& file : files) {
         auto shared = std::make_shared<const PictureFile>(std::move(file));
         auto decode = [shared, scale] { return decodeForScale(shared->bytes, shared->density, scale); };

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev libpng-dev
   libcurl4-openssl-dev libmpv-dev nlohmann-json3-dev libgtest-dev libcpp-httplib-dev
   fonts-sil-andika librsvg2-bin espeak-ng sox libsox-fmt-all ffmpeg openssl
-  xvfb openbox desktop-file-utils appstream dpkg-dev file xdotool libx11-dev
+  xvfb openbox pulseaudio desktop-file-utils appstream dpkg-dev file xdotool libx11-dev
   nginx
 )
 

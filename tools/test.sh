@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Cantaluz twice (optimised, and with AddressSanitizer +
-# UndefinedBehaviorSanitizer) and runs every test in both builds.
+# UndefinedBehaviorSanitizer) and runs every test in both builds; then a ThreadSanitizer build of
+# the threaded parts runs their tests and the guided tour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -13,3 +14,8 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== tsan build (the threaded parts)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+echo "== tsan tests"
+ctest --preset tsan -j "$jobs"

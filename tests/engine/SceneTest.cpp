@@ -225,20 +225,27 @@ TEST(SceneAssets, PicturesAreReadAtTheDensityTheViewNeedsAndAScreenListsItsOwn) 
     EXPECT_EQ(Engine::picturesOfScene(world.assets, "Nowhere"), std::vector<std::string>{});
 }
 
-TEST(SceneAssets, PlayFromStartRestartsAndPlayFromPositionGoesOn) {
+TEST(SceneAssets, PlayFromStartRestartsAndPlayFromPositionGoesOnFromWhereTheVoiceIs) {
     TestWorld world;
     world.assets.put("Audios/song.wav", silentWav(10));
     world.addScene("A", R"({"objects": [{"name": "Player", "components": [{"type": "AudioSource"}]}]})");
     world.load("A");
     auto* player = world.find("Player")->getComponent<AudioSource>();
     player->setClip(world.engine->assets().clip("Audios/song"));
-    player->playFromPosition();  // a fresh clip plays from 0
-    world.seconds(1);
+    player->setTime(3);  // a seek before the first play
+    player->playFromPosition();
+    EXPECT_NEAR(player->time(), 3, 0.02);
+    player->stop();
+    EXPECT_NEAR(player->time(), 0, 0.02);
+    player->playFromPosition();  // a stopped clip plays from 0
+    world.seconds(0.5);
+    player->playFromPosition();  // while it plays: it goes on
+    world.seconds(0.5);
     player->pause();
-    EXPECT_NEAR(player->time(), 1, 0.02);
+    EXPECT_NEAR(player->time(), 1, 0.05);  // whole frames
     player->playFromPosition();
     world.seconds(1);
-    EXPECT_NEAR(player->time(), 2, 0.04);
+    EXPECT_NEAR(player->time(), 2, 0.07);
     player->pause();
     player->setTime(5);  // a seek while paused
     player->playFromPosition();

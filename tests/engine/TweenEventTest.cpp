@@ -54,6 +54,62 @@ TEST_F(TweenTest, ANewTweenOfTheSamePropertyReplacesTheRunningOne) {
     EXPECT_EQ(a->localScale, (Vec3{3, 3, 1}));
 }
 
+/// Runs a piece of work once, in its next update (as a tap's handler runs inside a frame).
+struct OnceInUpdate : Component {
+    std::function<void()> once;
+    void update() override {
+        if (!once) return;
+        auto work = std::move(once);
+        once = nullptr;
+        work();
+    }
+};
+
+// "Set it, then tween it" on an object that is already moving, for each property: the value set
+// is where the new tween starts, whether it is made between frames or inside one (a tap's
+// handler), and the replaced tween writes nothing more.
+TEST_F(TweenTest, AValueSetJustBeforeANewTweenIsWhereItStartsWhileAnotherRuns) {
+    struct Case {
+        const char* what;
+        TweenProperty property;
+    };
+    const Case cases[] = {{"world position", TweenProperty::WorldPosition},
+                          {"local position", TweenProperty::LocalPosition},
+                          {"scale", TweenProperty::Scale}};
+    const auto value = [&](TweenProperty p) { return p == TweenProperty::Scale ? a->localScale : a->localPosition; };
+    const auto tweenTo = [&](TweenProperty p, Vec3 to) {
+        if (p == TweenProperty::WorldPosition) tweens().moveTo(a, to, 1, Ease::Linear);
+        if (p == TweenProperty::LocalPosition) tweens().moveLocalTo(a, to, 1, Ease::Linear);
+        if (p == TweenProperty::Scale) tweens().scaleTo(a, to, 1, Ease::Linear);
+    };
+    const auto set = [&](TweenProperty p, Vec3 v) { (p == TweenProperty::Scale ? a->localScale : a->localPosition) = v; };
+    auto* hands = a->addComponent<OnceInUpdate>();
+    for (bool insideAFrame : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (insideAFrame ? ", inside a frame" : ", between frames"));
+            tweens().clear();
+            set(c.property, {0, 0, 0});
+            tweenTo(c.property, {100, 0, 0});
+            world.frames(5, 0.1);  // halfway
+            const auto jumpAndSlide = [&] {
+                set(c.property, {10, 0, 0});
+                tweenTo(c.property, {0, 0, 0});
+            };
+            if (insideAFrame)
+                hands->once = jumpAndSlide;  // in the next frame's updates, before the tweens step
+            else
+                jumpAndSlide();
+            world.frames(1, 0.1);
+            EXPECT_NEAR(value(c.property).x, insideAFrame ? 10 : 9, 0.01) << "the jump is kept";
+            world.frames(4, 0.1);
+            EXPECT_NEAR(value(c.property).x, insideAFrame ? 6 : 5, 0.01);
+            world.frames(6, 0.1);
+            EXPECT_EQ(value(c.property), (Vec3{0, 0, 0}));
+            EXPECT_EQ(tweens().count(a), 0);
+        }
+    }
+}
+
 TEST(Easing, SineCurvesRunFromZeroToOne) {
     for (Ease e : {Ease::SineIn, Ease::SineOut, Ease::SineInOut, Ease::Linear}) {
         EXPECT_FLOAT_EQ(applyEase(e, 0), 0);

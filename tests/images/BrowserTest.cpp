@@ -71,6 +71,24 @@ TEST_F(BrowserTest, TwoTapsOnNextWithinATenthOfASecondStepTwoPictures) {
     EXPECT_EQ(world.sounds.played, std::vector<std::string>{"Audios/pop"});
 }
 
+// A next or previous while the slide runs jumps the picture back beside its place and slides it
+// in again, each from its own side.
+TEST_F(BrowserTest, AStepWhileTheSlideRunsJumpsBackBesideItsPlaceFirst) {
+    openSettled(1);
+    openBrowserOn(2);
+    const Vec3 rest = browser->finalPositionForImageInBrowser;
+    for (const auto& [button, side] : {std::pair{"Next", 10.f}, std::pair{"Prev", -10.f}}) {
+        SCOPED_TRACE(button);
+        tapBrowser(button);
+        world.seconds(0.15);  // most of the way in
+        ASSERT_LT(std::abs(holder().x - rest.x), 4);
+        tapBrowser(button);
+        EXPECT_NEAR(holder().x, rest.x + side, 0.5);
+        world.seconds(0.2);
+        EXPECT_NEAR(holder().x, rest.x, 0.01);
+    }
+}
+
 TEST_F(BrowserTest, CloseHides0_3sAfterEachPressAndTheDotsSurviveForTheNextPicture) {
     openSettled(1);
     openBrowserOn(1);

@@ -89,6 +89,36 @@ TEST_F(PlayerTest, PlayPauseAndStopRaiseTheirEventsWithTheAudioPosition) {
     EXPECT_EQ(std::count(world.sounds.played.begin(), world.sounds.played.end(), "Audios/Click2"), 4);  // their own click
 }
 
+// Play starts at the source's position: a second tap on Play during the first one's 0.3 s goes
+// on with the song instead of starting it again, and a seek while stopped is where Play starts.
+TEST_F(PlayerTest, PlayStartsWhereTheAudioIsEvenWhenTappedTwice) {
+    load("KaraokeSongs/long");
+    world.sounds.played.clear();
+    world.tap(world.find("Player/Play"));
+    world.seconds(0.1);
+    world.tap(world.find("Player/Play"));
+    world.seconds(0.2);
+    ASSERT_TRUE(player->isPlaying());
+    float before = player->audioTime();
+    for (int frame = 0; frame < 30 && events.size() < 2; ++frame) {  // up to the second tap's Play
+        world.frames(1);
+        EXPECT_GE(player->audioTime(), before) << "the song started again: its beginning is heard twice";
+        before = player->audioTime();
+    }
+    EXPECT_GT(before, 0.05f);
+    EXPECT_EQ(std::count(world.sounds.played.begin(), world.sounds.played.end(), "KaraokeSongs/long"), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"play 0", "play 0"}));
+
+    tap("Stop");
+    GameObject* bar = world.find("Player/Progress");
+    player->downSongProgressBar(bar);
+    player->songProgressBar->setValue(0.25f);
+    player->upSongProgressBar(bar);
+    tap("Play");
+    EXPECT_EQ(events.back(), "play 30");
+    EXPECT_NEAR(player->audioTime(), 30, 0.05);
+}
+
 TEST_F(PlayerTest, TheSongEndsWhenItsAudioHasPlayedToTheEnd) {
     load("KaraokeSongs/short");
     tap("Play");

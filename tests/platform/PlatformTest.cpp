@@ -200,7 +200,7 @@ TEST(AudioLength, RejectsGarbageAndCutDataWithoutReadingPastTheEnd) {
 
 TEST(VirtualAudio, PlaysByGameTimeAndStopsAtTheClipsEnd) {
     VirtualAudio audio;
-    const ClipId clip = audio.loadClip(makeWav(8000, 1, 2.0));
+    const ClipId clip = audio.loadClip(makeWav(8000, 1, 2.0), AudioKind::Sound);
     ASSERT_NE(clip, 0);
     EXPECT_DOUBLE_EQ(audio.clipLength(clip), 2.0);
     const VoiceId v = audio.createVoice();
@@ -229,8 +229,8 @@ TEST(VirtualAudio, PlaysByGameTimeAndStopsAtTheClipsEnd) {
 
 TEST(VirtualAudio, ClampsPositionsCountsRealPlaysAndIgnoresUnknownIds) {
     VirtualAudio audio;
-    const ClipId clip = audio.loadClip(makeWav(8000, 1, 1.0));
-    EXPECT_EQ(audio.loadClip(Bytes(100, 7)), 0);
+    const ClipId clip = audio.loadClip(makeWav(8000, 1, 1.0), AudioKind::Sound);
+    EXPECT_EQ(audio.loadClip(Bytes(100, 7), AudioKind::Sound), 0);
     const VoiceId v = audio.createVoice();
 
     audio.play(v, clip, 0);
@@ -1086,18 +1086,18 @@ TEST_F(SdlAudioTest, WithoutASoundCardLogsOneLineAndRejectsUndecodableClips) {
     EXPECT_EQ(log.count("No hay dispositivo de sonido; la app sigue sin sonido."), 0)
         << "the card is asked for with the first clip, not before the first frame";
     audio.setSuspended(true);  // to the background before any sound: kept for the card
-    EXPECT_EQ(audio.loadClip(Bytes(5000, 0x42)), 0);
+    EXPECT_EQ(audio.loadClip(Bytes(5000, 0x42), AudioKind::Sound), 0);
     EXPECT_EQ(log.count("No hay dispositivo de sonido; la app sigue sin sonido."), 1);
     const size_t before = log.lines.size();
-    EXPECT_EQ(audio.loadClip(Bytes(5000, 0x42)), 0);
-    EXPECT_EQ(audio.loadClip({}), 0);
+    EXPECT_EQ(audio.loadClip(Bytes(5000, 0x42), AudioKind::Sound), 0);
+    EXPECT_EQ(audio.loadClip({}, AudioKind::Sound), 0);
     EXPECT_EQ(log.lines.size(), before) << "an undecodable clip is silent, and the card is asked for once";
     audio.setSuspended(false);
 }
 
 TEST_F(SdlAudioTest, ShortClipsPlayPauseResumeAndEndAsChunks) {
     SdlAudio audio;
-    const ClipId clip = audio.loadClip(makeWav(44100, 2, 0.6));
+    const ClipId clip = audio.loadClip(makeWav(44100, 2, 0.6), AudioKind::Sound);
     ASSERT_NE(clip, 0);
     EXPECT_NEAR(audio.clipLength(clip), 0.6, 0.001);
     const VoiceId v = audio.createVoice();
@@ -1131,6 +1131,50 @@ TEST_F(SdlAudioTest, ShortClipsPlayPauseResumeAndEndAsChunks) {
     EXPECT_EQ(audio.position(v), 0);
 }
 
+// The kind is the caller's word, and both devices follow the same policy with it: a long clip
+// loaded as a sound overlaps like any sound, kMaxSounds at most; a short one loaded as music stops
+// the other music. A voice keeps its own position, also a seek before its first play.
+TEST_F(SdlAudioTest, BothDevicesPlayTheKindTheCallerSaysWithOnePolicy) {
+    const auto check = [](AudioDevice& audio, const char* device) {
+        SCOPED_TRACE(device);
+        const ClipId longSound = audio.loadClip(makeWav(8000, 1, 6.0), AudioKind::Sound);
+        const ClipId shortMusic = audio.loadClip(makeWav(8000, 1, 1.0), AudioKind::Music);
+        const ClipId otherMusic = audio.loadClip(makeWav(8000, 1, 2.0), AudioKind::Music);
+        ASSERT_TRUE(longSound && shortMusic && otherMusic);
+        std::vector<VoiceId> sounds;
+        for (int i = 0; i <= kMaxSounds; ++i) sounds.push_back(audio.createVoice());
+        const VoiceId first = audio.createVoice(), second = audio.createVoice();
+
+        for (int i = 0; i < kMaxSounds; ++i) audio.play(sounds[size_t(i)], longSound, 0);
+        audio.play(first, shortMusic, 0);
+        for (int i = 0; i < kMaxSounds; ++i) EXPECT_TRUE(audio.isPlaying(sounds[size_t(i)])) << "sound " << i;
+        EXPECT_TRUE(audio.isPlaying(first)) << "music is not counted among the sounds";
+        audio.play(sounds.back(), longSound, 0);
+        EXPECT_FALSE(audio.isPlaying(sounds.back())) << "one sound more than kMaxSounds is skipped";
+        audio.stop(sounds.front());
+        audio.play(sounds.back(), longSound, 0);
+        EXPECT_TRUE(audio.isPlaying(sounds.back())) << "once one ends, the next sound plays";
+
+        audio.play(second, otherMusic, 0);
+        EXPECT_TRUE(audio.isPlaying(second));
+        EXPECT_FALSE(audio.isPlaying(first)) << "one music at a time, however short";
+
+        const VoiceId seeking = audio.createVoice();
+        audio.setClip(seeking, otherMusic);
+        audio.setPosition(seeking, 1.5);
+        EXPECT_DOUBLE_EQ(audio.position(seeking), 1.5) << "a seek before the first play is kept";
+        audio.play(seeking, otherMusic, audio.position(seeking));
+        EXPECT_NEAR(audio.position(seeking), 1.5, 0.05);
+        audio.setClip(seeking, shortMusic);
+        EXPECT_FALSE(audio.isPlaying(seeking));
+        EXPECT_DOUBLE_EQ(audio.position(seeking), 0) << "a new clip starts stopped at 0";
+    };
+    VirtualAudio headless;
+    check(headless, "VirtualAudio");
+    SdlAudio mixer;
+    check(mixer, "SdlAudio");
+}
+
 // The mixer's one stream, or 0 when it is closed.
 SDL_AudioDeviceID openStream() {
     for (SDL_AudioDeviceID id = 2; id < 32; ++id)
@@ -1142,8 +1186,8 @@ SDL_AudioDeviceID openStream() {
 // silent; a sound that plays wakes or opens it, and a rest while something sounds leaves it alone.
 TEST_F(SdlAudioTest, ARestingSilentAppPausesThenClosesTheStreamAndTheNextSoundWakesIt) {
     SdlAudio audio(0.2);
-    const ClipId clip = audio.loadClip(makeWav(44100, 2, 0.3));
-    const ClipId song = audio.loadClip(makeWav(22050, 1, 6.0));
+    const ClipId clip = audio.loadClip(makeWav(44100, 2, 0.3), AudioKind::Sound);
+    const ClipId song = audio.loadClip(makeWav(22050, 1, 6.0), AudioKind::Music);
     ASSERT_NE(clip, 0);
     ASSERT_NE(song, 0);
     const SDL_AudioDeviceID device = openStream();
@@ -1184,8 +1228,8 @@ TEST_F(SdlAudioTest, ARestingSilentAppPausesThenClosesTheStreamAndTheNextSoundWa
 
 TEST_F(SdlAudioTest, LongClipsStreamAsOneMusicWithSeekAndPosition) {
     SdlAudio audio;
-    const ClipId song = audio.loadClip(makeWav(44100, 2, 6.0));
-    const ClipId other = audio.loadClip(makeWav(22050, 1, 7.0));
+    const ClipId song = audio.loadClip(makeWav(44100, 2, 6.0), AudioKind::Music);
+    const ClipId other = audio.loadClip(makeWav(22050, 1, 7.0), AudioKind::Music);
     ASSERT_NE(song, 0);
     ASSERT_NE(other, 0);
     EXPECT_NEAR(audio.clipLength(song), 6.0, 0.01);
@@ -1238,7 +1282,7 @@ TEST_F(SdlAudioTest, OggClipsAreHeardWholeOrStreamedAndOverlappingSoundsAdd) {
         return peak;
     };
 
-    const ClipId click = audio.loadClip(*clickFile);
+    const ClipId click = audio.loadClip(*clickFile, AudioKind::Sound);
     ASSERT_NE(click, 0);
     EXPECT_NEAR(audio.clipLength(click), audioLengthSeconds(*clickFile).value_or(-1), 0.001);
     const VoiceId a = audio.createVoice(), b = audio.createVoice();
@@ -1254,13 +1298,13 @@ TEST_F(SdlAudioTest, OggClipsAreHeardWholeOrStreamedAndOverlappingSoundsAdd) {
     // Two voices of a steady quarter-level tone: the card gets half a level.
     Bytes tone = makeWav(44100, 1, 0.5);
     for (size_t i = tone.size() - 44100; i < tone.size(); i += 2) tone[i] = 0x00, tone[i + 1] = 0x20;
-    const ClipId steady = audio.loadClip(tone);
+    const ClipId steady = audio.loadClip(tone, AudioKind::Sound);
     ASSERT_NE(steady, 0);
     audio.play(a, steady, 0);
     audio.play(b, steady, 0);
     EXPECT_NEAR(listen(0.15), 0.5f, 0.01f);
 
-    const ClipId song = audio.loadClip(*songFile);
+    const ClipId song = audio.loadClip(*songFile, AudioKind::Music);
     ASSERT_NE(song, 0);
     const double length = audio.clipLength(song);
     EXPECT_NEAR(length, audioLengthSeconds(*songFile).value_or(-1), 0.01);
@@ -1277,8 +1321,8 @@ TEST_F(SdlAudioTest, OggClipsAreHeardWholeOrStreamedAndOverlappingSoundsAdd) {
 
     Bytes broken = *songFile;
     broken.resize(200);
-    EXPECT_EQ(audio.loadClip(broken), 0) << "the start of an OGG is no clip";
+    EXPECT_EQ(audio.loadClip(broken, AudioKind::Music), 0) << "the start of an OGG is no clip";
     broken = Bytes{'O', 'g', 'g', 'S'};
     broken.resize(5000, 0x42);
-    EXPECT_EQ(audio.loadClip(broken), 0);
+    EXPECT_EQ(audio.loadClip(broken, AudioKind::Sound), 0);
 }
