@@ -44,7 +44,8 @@ RATE = {1: 128, 2: 136, 3: 144}  # words a minute: slowest for the youngest
 LEAD = 3.0  # seconds of music before the title is read
 TITLE_PAUSE = 1.4
 LINE_PAUSE = 1.1  # calm: time to look at the picture
-TAIL = 4.5  # music after the last word
+TAIL = 4.5  # music after the last caption
+CAPTION_HOLD = 1.0  # seconds a caption stays after its words
 SHORTEST = 62.0  # a film shorter than this gets a longer musical ending
 FADE = 1.2  # crossfade between shots
 WIDE_ZOOM, CLOSE_ZOOM = 1.1, 1.2
@@ -158,6 +159,9 @@ def soundtrack(key: str, title: str, lines, level: int, what: str):
         end = t + pcm.duration(speech)
         captions.append((t, end, line))
         t = end + (TITLE_PAUSE if k == 0 else LINE_PAUSE)
+    # A caption stays up a moment after its words, until just before the next one.
+    captions = [(a, min(b + CAPTION_HOLD, captions[k + 1][0] - 0.05) if k + 1 < len(captions) else b + CAPTION_HOLD, text)
+                for k, (a, b, text) in enumerate(captions)]
     end = max(captions[-1][1] + TAIL, SHORTEST)
     rng = random.Random(music.seed("film/" + key))
     style = music.choose_style(rng, [], instrumental=False)
