@@ -49,6 +49,7 @@ CAPTION_HOLD = 1.0  # seconds a caption stays after its words
 SHORTEST = 62.0  # a film shorter than this gets a longer musical ending
 FADE = 1.2  # crossfade between shots
 WIDE_ZOOM, CLOSE_ZOOM = 1.1, 1.2
+COVER_ZOOM = 1.05  # a cover is drawn to its edges: the camera barely moves in
 FILM_LEVELS = {"chord": 0.016, "bass": 0.02, "melody": 0.0, "fill": 0.0}
 GENERATOR = [Path(__file__), Path(music.__file__), Path(pcm.__file__), Path(voice.__file__)]
 
@@ -226,16 +227,16 @@ def frame_window(size, focus):
     return int(x) // 2 * 2, int(y) // 2 * 2, w, h
 
 
-def camera(picture: int, shot: int, window, focus_px):
+def camera(picture: int, shot: int, window, focus_px, wide: float = WIDE_ZOOM):
     """(zoom from, zoom to, centre from, centre to) of a picture's shot inside `window`: wide shots
-    (the first, third...) push in or pull back gently, by turns from one picture to the next;
-    close shots drift across the subject."""
+    (the first, third...) push in or pull back gently to `wide`, by turns from one picture to the
+    next; close shots drift across the subject."""
     x, y, w, h = window
     middle = (w / 2, h / 2)
     focus = (focus_px[0] - x, focus_px[1] - y)
     turn = (picture + shot // 2) % 2
     if shot % 2 == 0:
-        return [(1.0, WIDE_ZOOM, middle, focus), (WIDE_ZOOM, 1.0, focus, middle)][turn]
+        return [(1.0, wide, middle, focus), (wide, 1.0, focus, middle)][turn]
     drift = w * 0.04 * (1 if turn == 0 else -1)
     return (CLOSE_ZOOM, CLOSE_ZOOM + 0.03, (focus[0] - drift, focus[1]), (focus[0] + drift, focus[1]))
 
@@ -282,8 +283,9 @@ def plan_shots(film, content: Path, work: Path):
         size = png_size(png)
         window = frame_window(size, p["focus"])
         focus_px = (p["focus"][0] * size[0], p["focus"][1] * size[1])
+        wide = COVER_ZOOM if p["art"].startswith("sprites/") else WIDE_ZOOM
         for j in range(p["shots"]):
-            shots.append((png, window, camera(i, j, window, focus_px)))
+            shots.append((png, window, camera(i, j, window, focus_px, wide)))
     return shots
 
 
