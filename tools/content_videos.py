@@ -50,6 +50,7 @@ SHORTEST = 62.0  # a film shorter than this gets a longer musical ending
 FADE = 1.2  # crossfade between shots
 WIDE_ZOOM, CLOSE_ZOOM = 1.1, 1.2
 COVER_ZOOM = 1.05  # a cover is drawn to its edges: the camera barely moves in
+COVER_INSET = (0.025, 0.04)  # clear of a cover's rounded corners (12 of its 200 x 128)
 FILM_LEVELS = {"chord": 0.016, "bass": 0.02, "melody": 0.0, "fill": 0.0}
 GENERATOR = [Path(__file__), Path(music.__file__), Path(pcm.__file__), Path(voice.__file__)]
 
@@ -215,15 +216,18 @@ def png_size(path: Path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
-def frame_window(size, focus):
+def frame_window(size, focus, inset=(0.0, 0.0)):
     """The largest 16:9 window of a picture of `size` that stands round `focus` (fractions of the
-    picture), kept inside the picture: (x, y, w, h) in whole, even pixels."""
+    picture), kept inside the picture less `inset` (fractions of its width and height on each
+    side): (x, y, w, h) in whole, even pixels."""
     pw, ph = size
-    w = min(pw, ph * 16 / 9)
+    left, top = inset[0] * pw, inset[1] * ph
+    room_w, room_h = pw - 2 * left, ph - 2 * top
+    w = min(room_w, room_h * 16 / 9)
     h = w * 9 / 16
     w, h = int(w) // 2 * 2, int(h) // 2 * 2
-    x = min(max(focus[0] * pw - w / 2, 0), pw - w)
-    y = min(max(focus[1] * ph - h / 2, 0), ph - h)
+    x = min(max(focus[0] * pw - w / 2, left), left + room_w - w)
+    y = min(max(focus[1] * ph - h / 2, top), top + room_h - h)
     return int(x) // 2 * 2, int(y) // 2 * 2, w, h
 
 
@@ -253,8 +257,8 @@ def _shot_filter(k: int, window, move, frames: int, title_file: Path = None) -> 
              f"y='max(0,min(ih-ih/zoom,{cy}-ih/zoom/2))':d={frames}:s={WIDTH}x{HEIGHT}:fps={FPS},"
              f"setsar=1,format=yuv420p")
     if title_file is not None:
-        chain += (f",drawtext=fontfile={FONT}:textfile={title_file}:fontsize=56:fontcolor=white:"
-                  f"box=1:boxcolor=0x3E2C52@0.72:boxborderw=22:x=(w-text_w)/2:y=h-text_h-70:"
+        chain += (f",drawtext=fontfile={FONT}:textfile={title_file}:fontsize=52:fontcolor=white:"
+                  f"box=1:boxcolor=0x3E2C52@0.72:boxborderw=18:x=(w-text_w)/2:y=h-text_h-44:"
                   f"alpha='if(lt(t,0.4),t/0.4,if(lt(t,5.2),1,max(0,1-(t-5.2)/0.8)))'")
     return chain + f"[s{k}]"
 
@@ -281,9 +285,11 @@ def plan_shots(film, content: Path, work: Path):
     for i, p in enumerate(film["pictures"]):
         png = prerender(p["art"], content, work)
         size = png_size(png)
-        window = frame_window(size, p["focus"])
+        # A cover's corners are rounded off (transparent): the frame stays clear of them.
+        cover = p["art"].startswith("sprites/")
+        window = frame_window(size, p["focus"], COVER_INSET if cover else (0.0, 0.0))
         focus_px = (p["focus"][0] * size[0], p["focus"][1] * size[1])
-        wide = COVER_ZOOM if p["art"].startswith("sprites/") else WIDE_ZOOM
+        wide = COVER_ZOOM if cover else WIDE_ZOOM
         for j in range(p["shots"]):
             shots.append((png, window, camera(i, j, window, focus_px, wide)))
     return shots

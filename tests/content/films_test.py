@@ -106,12 +106,15 @@ def film_problems(key, film, path: Path, digests, real: bool):
 
 
 def frame_problems():
-    """The camera's frame stays inside the picture wherever the subject stands."""
+    """The camera's frame stays inside the picture (and clear of a cover's rounded corners)
+    wherever the subject stands."""
     problems = []
-    for size in [(1600, 1200), (1600, 1024), (1600, 900), (1600, 700)]:
+    for size, inset in [((1600, 1200), (0, 0)), ((1600, 900), (0, 0)), ((1600, 700), (0, 0)),
+                        ((1600, 1024), content_videos.COVER_INSET)]:
         for focus in [(0, 0), (1, 1), (0.5, 0.45), (1, 0), (0, 1)]:
-            x, y, w, h = content_videos.frame_window(size, focus)
-            inside = 0 <= x and 0 <= y and x + w <= size[0] and y + h <= size[1]
+            x, y, w, h = content_videos.frame_window(size, focus, inset)
+            left, top = inset[0] * size[0] - 1, inset[1] * size[1] - 1  # whole even pixels
+            inside = left <= x and top <= y and x + w <= size[0] - left and y + h <= size[1] - top
             if not inside or abs(w / h - 16 / 9) > 0.01 or w % 2 or h % 2:
                 problems.append(f"frame of a {size} picture round {focus}: {(x, y, w, h)}")
     return problems
