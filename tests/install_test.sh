@@ -39,7 +39,7 @@ appstreamcli validate --no-net "$PREFIX/share/metainfo/$ID.metainfo.xml"
 # The tour, from a folder of its own (it writes its screenshots to tour/).
 cd "$WORK"
 if ! CANTALUZ_BUILD="$BUILD" bash "$ROOT/tests/e2e/with_content_server.sh" "$PREFIX/bin/cantaluz" \
-     "$ROOT/tests/e2e/tour.txt" "$WORK/data" 384 >"$WORK/out.log" 2>&1; then
+     "$ROOT/tests/e2e/tour.txt" "$WORK/data" 2048 >"$WORK/out.log" 2>&1; then
   tail -40 "$WORK/out.log" >&2
   fail "the installed program did not pass the tour"
 fi

@@ -121,6 +121,8 @@ def main() -> int:
         jobs += content_audio.submit(pool, content, out)
         jobs += content_videos.submit(pool, content, out)
         failures = [j.exception() for j in jobs if j.exception()]
+    if not failures:
+        content_videos.write_digests(content, out)  # once every film is made: the app's catalogue reads it
     for f in failures:
         print(f"build_content: {f}", file=sys.stderr)
     return 1 if failures else 0

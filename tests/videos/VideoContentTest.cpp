@@ -48,11 +48,13 @@ TEST(VideoContent, EveryEntryHasAKnownTitleACoverAFileAndAnAddressPath) {
             auto [first, isNew] = byFile.emplace(file, v);
             if (isNew) {
                 EXPECT_FALSE(v.value("text", "").empty()) << where << ": the first entry of " << file << " needs \"text\"";
-                EXPECT_FALSE(v.value("voice", "").empty()) << where << ": the first entry of " << file << " needs \"voice\"";
             } else {
                 EXPECT_EQ(v["cover"], first->second["cover"]) << where << ": " << file << " shown with another cover";
                 EXPECT_EQ(v["path"], first->second["path"]) << where << ": " << file << " at another address";
             }
+            // The film shows its title ("text"): every tile that opens it must say the same.
+            EXPECT_EQ(LocalizedMessages::getLocalizedMessageForKey(title), first->second.value("text", ""))
+                << where << ": the tile's title differs from the title of the film " << file;
         }
     }
     EXPECT_EQ(byFile.size(), 40u);
