@@ -63,7 +63,7 @@ void CuentosSceneController::setLocalizedTexts() {
 void CuentosSceneController::applyColorScheme() {
     sprTopBar->color = colorScheme.colorTopBar;
     sprCuentoContainerBottomBar->color = colorScheme.colorBottomBar;
-    lblCuentoText->highlightBand = colorScheme.colorBottomBar;
+    lblCuentoText->highlightBand = ReadAlong::bandColor(colorScheme.colorBottomBar, colorScheme.colorTopBar);
 }
 
 void CuentosSceneController::update() { readingAlong.update(Engine::current()->clock().frameTime()); }

@@ -53,7 +53,7 @@ void OracionesSceneController::applyColorScheme() {
     sprTopBar->color = colorScheme.colorTopBar;
     sprTopBarSecondary->color = colorScheme.colorTopBar;
     sprColoredForFlotante->color = colorScheme.colorTopBar;
-    lblLyrics->highlightBand = colorScheme.colorBottomBar;
+    lblLyrics->highlightBand = ReadAlong::bandColor(colorScheme.colorBottomBar, colorScheme.colorTopBar);
 }
 
 void OracionesSceneController::update() { readingAlong.update(Engine::current()->clock().frameTime()); }

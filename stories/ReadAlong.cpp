@@ -20,6 +20,11 @@ constexpr float kComfortTop = 0.1f, kComfortBottom = 0.8f, kGlideTo = 0.25f;
 constexpr float kGlideRate = 4;
 }  // namespace
 
+Color ReadAlong::bandColor(Color light, Color strong) {
+    const float k = 0.2f;
+    return {light.r + (strong.r - light.r) * k, light.g + (strong.g - light.g) * k, light.b + (strong.b - light.b) * k, 1};
+}
+
 void ReadAlong::attach(Label* text, ScrollArea* scroll, KaraokePlayerController* player) {
     label_ = text;
     scroll_ = scroll;

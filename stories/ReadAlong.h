@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "karaoke/ReadAlongTimes.h"
 
 namespace cz {
@@ -19,12 +20,15 @@ namespace cz {
 class KaraokePlayerController;
 class Label;
 class ScrollArea;
-struct Vec2;
 
 class ReadAlong {
 public:
     /// Seconds after a child's own scroll before the text follows the reading again.
     static constexpr float kChildScrollPause = 3;
+
+    /// The band under the sentence being read: the level's light colour, a fifth of the way to
+    /// its strong one (light alone is lost on a white page).
+    static Color bandColor(Color light, Color strong);
 
     /// The text's label, the scroll area it sits in (or null) and the player it follows.
     void attach(Label* text, ScrollArea* scroll, KaraokePlayerController* player);

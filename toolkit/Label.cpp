@@ -259,13 +259,16 @@ void Label::drawBand(Renderer& r, const TextLayoutResult& l, size_t i, Vec2 orig
         any = true;
     }
     if (!any) return;
-    // A little wider than the words, its corners cut: a soft ribbon under the line.
+    // A little wider than the words, the corners of the highlight's first and last lines cut: a
+    // soft ribbon under the lines, one piece over a sentence of several lines.
+    const bool first = highlightBegin_ >= l.lines[i].begin(), last = highlightEnd_ <= l.lines[i].end();
     const float pad = size * 0.25f, corner = size * 0.2f;
     const Vec2 a = toWorld(l, {origin.x + left - pad, origin.y - l.lineHeight});
     const float w = (right - left + 2 * pad) * scale.x, h = l.lineHeight * scale.y, c = corner * scale.x;
-    r.fillRect({a.x + c, a.y, w - 2 * c, h}, band);
-    r.fillRect({a.x, a.y + c, c, h - 2 * c}, band);
-    r.fillRect({a.x + w - c, a.y + c, c, h - 2 * c}, band);
+    const float top = first ? c : 0, bottom = last ? c : 0, join = last ? 0 : 1;  // overlaps the next line's band
+    r.fillRect({a.x, a.y + bottom - join, w, h - top - bottom + join}, band);
+    if (top > 0) r.fillRect({a.x + c, a.y + h - top, w - 2 * c, top}, band);
+    if (bottom > 0) r.fillRect({a.x + c, a.y, w - 2 * c, bottom}, band);
 }
 
 }  // namespace cz

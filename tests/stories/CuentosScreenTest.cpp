@@ -256,7 +256,8 @@ TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarra
     openStory(6);
     Label* text = screen->lblCuentoText;
     ScrollArea* area = screen->scrollAreaController;
-    EXPECT_EQ(text->highlightBand, Utils::colorSchemeForCurrentLevel().colorBottomBar);
+    EXPECT_EQ(text->highlightBand, ReadAlong::bandColor(Utils::colorSchemeForCurrentLevel().colorBottomBar,
+                                                         Utils::colorSchemeForCurrentLevel().colorTopBar));
     EXPECT_EQ(text->highlightedText(), "");  // loaded, not playing yet
     world.tap(world.find("Cuento/Player/Play"));
     world.seconds(0.3);
