@@ -265,10 +265,11 @@ void Label::drawBand(Renderer& r, const TextLayoutResult& l, size_t i, Vec2 orig
     const float pad = size * 0.25f, corner = size * 0.2f;
     const Vec2 a = toWorld(l, {origin.x + left - pad, origin.y - l.lineHeight});
     const float w = (right - left + 2 * pad) * scale.x, h = l.lineHeight * scale.y, c = corner * scale.x;
-    const float top = first ? c : 0, bottom = last ? c : 0, join = last ? 0 : 1;  // overlaps the next line's band
+    const float top = first ? c : 0, bottom = last ? c : 0, join = last ? 0 : 1;  // over the next line's band
     r.fillRect({a.x, a.y + bottom - join, w, h - top - bottom + join}, band);
-    if (top > 0) r.fillRect({a.x + c, a.y + h - top, w - 2 * c, top}, band);
-    if (bottom > 0) r.fillRect({a.x + c, a.y, w - 2 * c, bottom}, band);
+    // The pieces overlap by a pixel: drawn on whole pixels, they would otherwise show a seam.
+    if (top > 0) r.fillRect({a.x + c, a.y + h - top - 1, w - 2 * c, top + 1}, band);
+    if (bottom > 0) r.fillRect({a.x + c, a.y, w - 2 * c, bottom + 1}, band);
 }
 
 }  // namespace cz
