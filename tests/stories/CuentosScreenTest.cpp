@@ -312,6 +312,20 @@ TEST_F(CuentosScreenTest, ATapOnTheThirdSentenceReadsFromThere) {
         world.engine->queuePointer(PointerPhase::Up, p);
         world.frames(1);
     };
+    // A drag that starts on a sentence scrolls the text and reads nothing.
+    const Vec2 from = *text->pointOf(text->text.find("Un día"));
+    world.engine->queuePointer(PointerPhase::Down, from);
+    world.frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        world.engine->queuePointer(PointerPhase::Move, {from.x, from.y + 20.f * float(i)});
+        world.frames(1);
+    }
+    world.engine->queuePointer(PointerPhase::Up, {from.x, from.y + 200});
+    world.frames(1);
+    EXPECT_GT(screen->scrollAreaController->scrollPosition(), 100);
+    EXPECT_FALSE(screen->audioPlayer->isPlaying());
+    screen->scrollAreaController->setScrollPosition(0);
+    world.frames(1);
     tapOn("Por donde pasaba");  // stopped: it plays from the sentence's start
     EXPECT_TRUE(screen->audioPlayer->isPlaying());
     EXPECT_NEAR(screen->audioPlayer->audioTime(), 4, 0.05);
