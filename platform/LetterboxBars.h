@@ -1,7 +1,10 @@
 #pragma once
 // The letterbox bars: where the window's aspect is not the view's, the bars beside (or above and
-// below) the view continue the colours along its edges instead of framing it in black. Each bar
-// is a one-pixel line of colours stretched across its width.
+// below) the view continue the colours along its edges instead of framing it in black. Where a
+// bar meets the view it is the line of the view's pixels along that edge, exactly, so the picture
+// goes on with no seam; away from the view it softens into the edge's colours averaged in bands,
+// so a cloud or a button that touches the edge does not run across the bar as a stripe. The
+// lines are read again whenever a frame draws pixels along the edges.
 
 #include <SDL.h>
 
@@ -12,21 +15,22 @@
 
 namespace cz {
 
-/// A bar's colours, one per target pixel along the view's edge (ARGB), from `edge`: the strip of
-/// `depth` pixels along that edge (ARGB, `length` pixels long; across the strip's rows when
-/// `vertical`).
-void barColours(const std::vector<Uint32>& edge, int length, int depth, bool vertical, std::vector<Uint32>& line);
+/// A bar's picture, `columns` across and one row per pixel of `edge` (the view's pixels along
+/// the edge, ARGB): the exact edge at the view's side (the last column when `viewAtEnd`),
+/// softened away from it.
+void barPicture(const std::vector<Uint32>& edge, int columns, bool viewAtEnd, std::vector<Uint32>& picture);
 
 class LetterboxBars {
 public:
-    /// Target pixels read in from each edge.
-    static constexpr int kEdgeDepth = 6;
-
+    /// Columns of a bar's picture, stretched across the bar.
+    static constexpr int kColumns = 48;
+    /// The share of a bar, from the view out, over which the exact edge softens.
+    static constexpr double kFadeShare = 0.5;
     ~LetterboxBars() { drop(); }
     /// Reads the view's two edges facing the bars from the render target in force (the view's
     /// picture, drawn) and makes the bars' pictures; none where the view fills the window.
     void sample(SDL_Renderer* renderer, const ViewLayout& layout);
-    /// Whether a redrawn region of the view reaches the strips the bars are made from.
+    /// Whether a redrawn region of the view reaches the lines the bars are made from.
     static bool reachesEdges(const SDL_Rect& region, const ViewLayout& layout);
     /// Draws the bars into the window (the render target in force).
     void draw(SDL_Renderer* renderer, const ViewLayout& layout) const;
@@ -35,7 +39,7 @@ public:
 private:
     SDL_Texture* bars_[2] = {nullptr, nullptr};  // left and right, or top and bottom
     bool vertical_ = false;                      // the bars are beside the view
-    std::vector<Uint32> edge_, line_;
+    std::vector<Uint32> line_, picture_, turned_;
 };
 
 }  // namespace cz

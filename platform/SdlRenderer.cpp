@@ -23,8 +23,11 @@ namespace cz {
 
 namespace {
 
-// Below this the view would be unreadable; a minimized window reports a zero size.
-constexpr float kMinScale = 0.25f;
+// A minimized window reports a zero size: the view keeps a small picture meanwhile.
+constexpr float kMinimizedScale = 0.25f;
+// Any window shows the whole view, however small (the desktop's window has a minimum size,
+// kMinWindowWidth x kMinWindowHeight; a browser's canvas may not).
+constexpr float kMinScale = 1.f / 32;
 
 /// CANTALUZ_SHOW_REDRAW=1: every redrawn region is outlined in the window.
 bool showRedrawFromEnvironment() {
@@ -35,6 +38,7 @@ bool showRedrawFromEnvironment() {
 }  // namespace
 
 float SdlRenderer::scaleFor(int outputW, int outputH) {
+    if (outputW <= 0 || outputH <= 0) return kMinimizedScale;
     return std::max(std::min(outputW / kDesignWidth, outputH / kDesignHeight), kMinScale);
 }
 

@@ -37,7 +37,11 @@ public:
     /// what loadPicture reads, instead of decoding it again; the others are freed after its
     /// first frame.
     static std::shared_ptr<PicturesDecodedAhead> decodeAhead(std::vector<PictureFile> files, float scale);
-    /// The scale (target pixels per design pixel) the view is drawn at in a drawable of this size.
+    /// The smallest window (in window points) that the desktop lets a person make: the whole view
+    /// shows, at about a third of its size.
+    static constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
+    /// The scale (target pixels per design pixel) the view is drawn at in a drawable of this size:
+    /// the whole view always fits.
     static float scaleFor(int outputW, int outputH);
     void takePicturesDecodedAhead(std::shared_ptr<PicturesDecodedAhead> pictures);
 
