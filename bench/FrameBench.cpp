@@ -18,7 +18,7 @@
 // app's first frame is drawn, and a terminal gets each line as it is written), and until the
 // process has ended; the median of 11 starts.
 //
-//   build/default/bench/frame_bench [ASSETS_DIR]
+//   build/default/bench/frame_bench [ASSETS_DIR]     (CANTALUZ_BENCH_SCREEN="Cuentos grid": that screen only)
 
 #include <SDL.h>
 #include <poll.h>
@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string assetsDir = argc > 1 ? argv[1] : CANTALUZ_BENCH_ASSETS;
     cz::registerAppTypes();
+    const char* only = std::getenv("CANTALUZ_BENCH_SCREEN");  // one screen only (its name in the table)
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}, std::pair{2560, 1600}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
         for (const std::string screen : {"Main", "Menu", "Karaoke playing", "Cuentos grid", "Cuentos scrolling",
                                          "Cuentos 50000 scrolling", "Oraciones panel", "Imagenes", "Imagenes browsing",
                                          "Videos"}) {
+            if (only && screen != only) continue;
             std::string scene = screen.substr(0, screen.find(' '));
             if (scene == "Karaoke") scene = "Karoke";  // the screen file's name
             cz::GameState::Instance().setCurrentLevelSelected(scene == "Cuentos" ? 3 : 1);

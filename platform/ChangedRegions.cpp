@@ -39,16 +39,27 @@ void addChangedRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
 
 std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<DrawCommand>& now, const std::vector<SDL_Rect>& clips,
                                                     const std::vector<DrawCommand>& before, size_t first,
-                                                    size_t redrawnFrom, int viewW, int viewH) {
+                                                    size_t redrawnFrom, int viewW, int viewH,
+                                                    const std::function<bool(const DrawCommand&)>& cutsCleanly) {
     if (now.size() != before.size() || clips.size() != now.size()) return std::nullopt;
+    // A clip that changed changes what the commands under it show: where each of them draws in
+    // this frame, and where it drew in the last.
     std::vector<SDL_Rect> regions;
-    for (size_t i = first; i < now.size(); ++i) {
+    SDL_Rect beforeClip = kNoClip;
+    for (size_t i = 0; i < now.size(); ++i) {
         const DrawCommand& a = now[i];
         const DrawCommand& b = before[i];
-        if (a == b) continue;
-        if (a.kind != b.kind || !a.draws()) return std::nullopt;
-        addChangedRegion(regions, DrawList::touched(a, clips[i], viewW, viewH));
-        addChangedRegion(regions, DrawList::touched(b, clips[i], viewW, viewH));
+        if (b.kind == DrawCommand::Kind::Clip) beforeClip = {b.srcX, b.srcY, b.srcW, b.srcH};
+        if (b.kind == DrawCommand::Kind::NoClip) beforeClip = kNoClip;
+        if (i < first) continue;
+        if (a.kind != b.kind || (a.kind == DrawCommand::Kind::Clear && !(a == b))) return std::nullopt;
+        if (!a.draws()) continue;
+        const SDL_Rect& clip = clips[i];
+        const bool sameClip = clip.x == beforeClip.x && clip.y == beforeClip.y && clip.w == beforeClip.w &&
+                              clip.h == beforeClip.h;
+        if (a == b && sameClip) continue;
+        addChangedRegion(regions, DrawList::touched(a, clip, viewW, viewH));
+        addChangedRegion(regions, DrawList::touched(b, beforeClip, viewW, viewH));
     }
     // A scaled or turned copy cut by a region's edge may sample its picture a pixel off: the
     // region grows to hold it whole.
@@ -56,7 +67,7 @@ std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<DrawComman
         grew = false;
         for (size_t i = redrawnFrom; i < now.size() && !grew; ++i) {
             const DrawCommand& c = now[i];
-            if (c.cutsCleanly()) continue;
+            if (cutsCleanly ? cutsCleanly(c) : c.cutsCleanly()) continue;
             const SDL_Rect t = DrawList::touched(c, clips[i], viewW, viewH);
             if (t.w <= 0) continue;
             for (const SDL_Rect& r : regions)

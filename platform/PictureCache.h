@@ -92,6 +92,11 @@ public:
     bool has(TextureId id) const { return textures_.count(id) != 0; }
     /// The texture, decoded now if it waited to be drawn; null when there is none or it is empty.
     CachedTexture* ready(TextureId id, float scale);
+    /// The texture as it is now, decoded or not (null: no such texture).
+    const CachedTexture* known(TextureId id) const {
+        auto it = textures_.find(id);
+        return it == textures_.end() || !it->second.texture ? nullptr : &it->second;
+    }
     /// The pixels per source unit of a texture (0: no such texture).
     float srcScale(TextureId id) const;
     /// Makes every picture again for a view at `scale` (the window was resized); ids stay. Each

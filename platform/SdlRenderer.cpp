@@ -84,6 +84,10 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Rect> redrawn;  // the regions of the view drawn in the last frame
 
     bool invalidated = true;
+    // The window shows the view as last composed, bars included (the software renderer keeps
+    // its window's picture): the next frame copies only the regions it drew again. False when
+    // the window may have lost it (exposed, resized) or the bars changed.
+    bool windowHolds = false;
     bool presented = false;
 
     Impl(SDL_Window* w, SDL_Renderer* r, Bytes regular, Bytes bold)
@@ -111,7 +115,7 @@ struct SdlRenderer::Impl {
         const ViewLayout l = currentLayout();
         const bool inWindow = software && l.targetW == l.outputW && l.targetH == l.outputH;
         if (hasView() && inWindow == direct && l.targetW == layout.targetW && l.targetH == layout.targetH) {
-            if (!(l == layout)) invalidated = true;
+            if (!(l == layout)) invalidated = true, windowHolds = false;
             layout = l;
             return;
         }
@@ -124,6 +128,7 @@ struct SdlRenderer::Impl {
         target = nullptr;
         direct = inWindow;
         invalidated = true;
+        windowHolds = false;
         if (direct) return;
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.targetW, l.targetH);
         if (target) {
@@ -184,8 +189,8 @@ struct SdlRenderer::Impl {
     SDL_Texture* view() const { return direct ? nullptr : target; }
 
     /// Draws the frame's commands into the view. Where they differ from the previous frame's
-    /// only in a small region (and not in their clips), only that region is drawn again, in the
-    /// layer and in the view. Otherwise the frame starts from a copy of the layer where it
+    /// only in small regions, only those are drawn again, in the layer (where they reach into
+    /// it) and in the view. Otherwise the frame starts from a copy of the layer where it
     /// begins with the layer's commands (the layer made again where it no longer does) and draws
     /// the rest.
     void drawView() {
@@ -200,10 +205,10 @@ struct SdlRenderer::Impl {
         }
         const size_t still = layer.track(commands(), previous);
         size_t held = layer.held();
-        if (viewHolds && n == previous.size() && layer.begins(previous)) {
+        if (viewHolds && n == previous.size() && (held == 0 || layer.begins(previous))) {
             // Commands in the layer are left alone unless the change reaches into it.
             auto regions = changedRegions(commands(), frame.activeClips(), previous, still, still >= held ? held : 0,
-                                          layout.targetW, layout.targetH);
+                                          layout.targetW, layout.targetH, [this](const DrawCommand& c) { return cutsCleanly(c); });
             // A change inside the layer is drawn twice (in the layer and in the view). Where that
             // part keeps changing, the layer is made again up to it, so that its next changes
             // fall after the layer.
@@ -266,6 +271,16 @@ struct SdlRenderer::Impl {
         }
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderTarget(renderer, nullptr);
+    }
+
+    /// Whether a command drawn cut by a clip gives the same pixels as drawn whole: a plain copy
+    /// or a fill, and a picture of one colour however it is stretched (any pixel it samples is
+    /// that colour).
+    bool cutsCleanly(const DrawCommand& c) {
+        if (c.cutsCleanly()) return true;
+        if (c.kind != DrawCommand::Kind::Texture || c.angle != 0) return false;
+        const CachedTexture* t = pictures.known(c.texture);
+        return t && t->look.solid;
     }
 
     /// Whether a command of this frame names a texture freed since it was drawn: the frame
@@ -371,7 +386,23 @@ struct SdlRenderer::Impl {
         }
         SDL_SetRenderTarget(renderer, target);
         bars.sample(renderer, layout);
+        windowHolds = false;  // the bars are drawn again
         SDL_SetRenderTarget(renderer, nullptr);
+    }
+
+    /// Copies into the window what the last frame drew again in the view; the whole view where
+    /// the window may not hold the rest.
+    void composeChanges() {
+        if (!caching() || !windowHolds || direct || !target) {
+            composeWindow();
+            windowHolds = caching();
+            return;
+        }
+        SDL_SetRenderTarget(renderer, nullptr);
+        for (const SDL_Rect& r : redrawn) {
+            const SDL_Rect dst{r.x + layout.offsetX, r.y + layout.offsetY, r.w, r.h};
+            SDL_RenderCopy(renderer, target, &r, &dst);
+        }
     }
 
     /// Draws the target texture letterboxed into the window (not yet presented).
@@ -500,7 +531,7 @@ void SdlRenderer::endFrame() {
     d.pictures.forgetDecodedAhead(true);
     if (d.presented && d.hasView()) {
         d.drawView();
-        d.composeWindow();
+        d.composeChanges();
         if (d.showRedraw) d.outlineRedrawn();
         SDL_RenderPresent(d.renderer);
         d.invalidated = false;
@@ -520,7 +551,10 @@ void SdlRenderer::drawWholeFrames(bool whole) {
 
 bool SdlRenderer::lastFramePresented() const { return impl_->presented; }
 
-void SdlRenderer::invalidate() { impl_->invalidated = true; }
+void SdlRenderer::invalidate() {
+    impl_->invalidated = true;
+    impl_->windowHolds = false;
+}
 
 void SdlRenderer::rest() {
     impl_->pictures.forgetDecodedAhead(false);  // what the first screen did not draw by now is decoded when it is
@@ -533,6 +567,7 @@ void SdlRenderer::rest() {
 }
 
 void SdlRenderer::targetsLost() {
+    impl_->windowHolds = false;
     impl_->invalidated = true;
     impl_->layer.forget();
     impl_->viewHolds = false;
@@ -556,6 +591,7 @@ std::string SdlRenderer::screenshot(const std::string& path) {
     // Composed again rather than read from the last presented buffer, whose content after a
     // present is undefined on GPU renderers.
     d.composeWindow();
+    if (d.showRedraw) d.outlineRedrawn();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(d.renderer, &w, &h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);

@@ -56,15 +56,32 @@ TEST(ChangedRegions, AMovedPictureRedrawsWhereItWasAndWhereItIs) {
     EXPECT_EQ(near->size(), 1u) << "overlapping places are one region";
 }
 
-TEST(ChangedRegions, WholeFramesWhereClipsOrTheClearChangeOrMostOfTheViewDoes) {
-    auto clipped = [](float w) { return [w](DrawList& l) { l.pushClip({0, 0, w, 100}); l.popClip(); }; };
-    EXPECT_FALSE(regionsBetween(frameWith(100, clipped(200)), frameWith(100, clipped(300)))) << "a clip changed";
+TEST(ChangedRegions, WholeFramesWhereTheClearOrMostOfTheViewChanges) {
     auto cleared = frameWith(100);
     cleared[0].r = 0;
     EXPECT_FALSE(regionsBetween(cleared, frameWith(100))) << "the clear changed";
     auto big = [](float w) { return [w](DrawList& l) { l.addFill({0, 0, w, 768}, {1, 0, 0, 1}); }; };
     EXPECT_FALSE(regionsBetween(frameWith(100, big(700)), frameWith(100, big(600)))) << "most of the view";
     EXPECT_FALSE(regionsBetween(frameWith(100, big(10)), frameWith(100))) << "a command more";
+}
+
+TEST(ChangedRegions, AClipThatChangesRedrawsWhatItHoldsOnly) {
+    // A read-along highlight: the same text drawn again under a clip that widens.
+    auto highlight = [](float w) {
+        return [w](DrawList& l) {
+            l.pushClip({300, 300, w, 50});
+            l.addTexture(4, 1, {0, 0, 100, 20}, {400, 320}, {200, 40}, 0, {1, 0, 0, 1});
+            l.popClip();
+            l.addFill({900, 10, 20, 20}, {0, 0, 0, 1});  // after the clip: unchanged
+        };
+    };
+    auto regions = regionsBetween(frameWith(100, highlight(80)), frameWith(100, highlight(40)));
+    ASSERT_TRUE(regions);
+    ASSERT_EQ(regions->size(), 1u);
+    const SDL_Rect r = regions->front();
+    EXPECT_TRUE(covers(r, {300, 428, 80, 40})) << "the text as far as the clip reaches now";
+    EXPECT_LE(r.x + r.w, 381) << "not past the wider clip";
+    EXPECT_GE(r.y, 427) << "nor above the text";
 }
 
 TEST(ChangedRegions, GrowOverScaledOrTurnedCopiesTheyCut) {
