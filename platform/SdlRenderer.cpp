@@ -82,6 +82,8 @@ struct SdlRenderer::Impl {
     // that differs from it only after the layer redraws only the region that changed.
     bool viewHolds = false;
     std::vector<SDL_Rect> redrawn;  // the regions of the view drawn in the last frame
+    SDL_Texture* scratch = nullptr;  // where a region with scaled copies across its edges is drawn
+    std::vector<size_t> touching;    // the commands a region's redraw draws
 
     bool invalidated = true;
     // The window shows the view as last composed, bars included (the software renderer keeps
@@ -208,7 +210,10 @@ struct SdlRenderer::Impl {
         if (viewHolds && n == previous.size() && (held == 0 || layer.begins(previous))) {
             // Commands in the layer are left alone unless the change reaches into it.
             auto regions = changedRegions(commands(), frame.activeClips(), previous, still, still >= held ? held : 0,
-                                          layout.targetW, layout.targetH, [this](const DrawCommand& c) { return cutsCleanly(c); });
+                                          layout.targetW, layout.targetH,
+                                          // (a scaled copy across a region's edge is drawn whole
+                                          // in the scratch picture; a turned one grows it)
+                                          [](const DrawCommand& c) { return c.angle == 0; });
             // A change inside the layer is drawn twice (in the layer and in the view). Where that
             // part keeps changing, the layer is made again up to it, so that its next changes
             // fall after the layer.
@@ -242,13 +247,29 @@ struct SdlRenderer::Impl {
         sampleBars();
     }
 
-    /// Draws `region` of `into` again with the commands [from, to) that touch it, each cut to
-    /// it (which, by changedRegions, changes no pixel they draw). From the first command: the
-    /// clear colour first; for the view, from the layer's end: the layer's picture first.
+    /// Draws `region` of `into` again with the commands [from, to) that touch it: from the first
+    /// command, the clear colour first; for the view, from the layer's end, the layer's picture
+    /// first. A command that cuts cleanly is drawn cut to the region. Where one that does not (a
+    /// scaled copy, which cut by a clip may sample its picture a pixel off) crosses the region's
+    /// edge, the region is drawn in a scratch picture as large as the view, that command whole,
+    /// and the region alone is copied back: its pixels are those of the frame drawn whole.
     void redrawRegion(SDL_Texture* into, const SDL_Rect& region, size_t from, size_t to) {
         const std::vector<DrawCommand>& list = commands();
         const std::vector<SDL_Rect>& clips = frame.activeClips();
-        SDL_SetRenderTarget(renderer, into);
+        bool crossed = false;
+        touching.clear();
+        for (size_t i = from; i < to; ++i) {
+            const DrawCommand& c = list[i];
+            if (!c.draws()) continue;
+            const SDL_Rect t = DrawList::touched(c, clips[i], layout.targetW, layout.targetH);
+            if (t.w <= 0 || !SDL_HasIntersection(&t, &region)) continue;
+            touching.push_back(i);
+            SDL_Rect both{0, 0, 0, 0};
+            crossed = crossed || (!cutsCleanly(c) && !(SDL_IntersectRect(&t, &region, &both) && SDL_RectEquals(&both, &t)));
+        }
+        // (Drawn at the same place: a turned copy moved by whole pixels may land a pixel apart.)
+        const bool scratched = crossed && useScratch(layout.targetW, layout.targetH);
+        SDL_SetRenderTarget(renderer, scratched ? scratch : into);
         SDL_RenderSetClipRect(renderer, nullptr);
         if (from == 0) {
             const DrawCommand& clear = list.front();
@@ -259,18 +280,41 @@ struct SdlRenderer::Impl {
             SDL_RenderCopy(renderer, layer.texture(), &region, &region);
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (size_t i = from; i < to; ++i) {
+        for (size_t i : touching) {
             const DrawCommand& c = list[i];
-            if (!c.draws()) continue;
-            const SDL_Rect t = DrawList::touched(c, clips[i], layout.targetW, layout.targetH);
-            if (t.w <= 0 || !SDL_HasIntersection(&t, &region)) continue;
             SDL_Rect clip = region;
-            if (clips[i].w >= 0 && !SDL_IntersectRect(&clips[i], &region, &clip)) continue;
+            if (scratched && !cutsCleanly(c)) {
+                if (clips[i].w >= 0) clip = clips[i];
+                else clip = {0, 0, layout.targetW, layout.targetH};
+            } else if (clips[i].w >= 0 && !SDL_IntersectRect(&clips[i], &region, &clip)) {
+                continue;
+            }
             SDL_RenderSetClipRect(renderer, &clip);
             draw(c);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        if (scratched) {
+            SDL_SetRenderTarget(renderer, into);
+            SDL_RenderCopy(renderer, scratch, &region, &region);
+        }
         SDL_SetRenderTarget(renderer, nullptr);
+    }
+
+    /// The scratch picture, at least `w` x `h`; false when it cannot be made (the region is then
+    /// drawn in place, where a scaled copy cut by its edge may be a pixel off).
+    bool useScratch(int w, int h) {
+        int sw = 0, sh = 0;
+        if (scratch) SDL_QueryTexture(scratch, nullptr, nullptr, &sw, &sh);
+        if (scratch && sw >= w && sh >= h) return true;
+        if (scratch) SDL_DestroyTexture(scratch);
+        scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, sw),
+                                    std::max(h, sh));
+        if (scratch) SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
+        return scratch != nullptr;
+    }
+    void dropScratch() {
+        if (scratch) SDL_DestroyTexture(scratch);
+        scratch = nullptr;
     }
 
     /// Whether a command drawn cut by a clip gives the same pixels as drawn whole: a plain copy
@@ -450,6 +494,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, Bytes regul
 SdlRenderer::~SdlRenderer() {
     impl_->closeFonts();
     if (impl_->target) SDL_DestroyTexture(impl_->target);
+    impl_->dropScratch();
     impl_.reset();  // the pictures, the layer and the bars
     TTF_Quit();
 }
@@ -559,6 +604,7 @@ void SdlRenderer::invalidate() {
 void SdlRenderer::rest() {
     impl_->pictures.forgetDecodedAhead(false);  // what the first screen did not draw by now is decoded when it is
     impl_->layer.drop();
+    impl_->dropScratch();
     // The lists of a long screen (a story's pages) keep their room on a short one.
     impl_->frame.shrink();
     impl_->previous.shrink_to_fit();
