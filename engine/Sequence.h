@@ -17,7 +17,7 @@
 // ends its own owner goes on to its next wait, then ends).
 // Write `bool ok = co_await x;` and then test `ok`; name a lambda before awaiting with it.
 
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

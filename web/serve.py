@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Serves the browser build (build/web/) and the content build's videos (under videos/, the page's
+own origin) on 127.0.0.1, with byte ranges for the <video> element. Prints the page's URL as its
+first line, then serves until stopped. Port 0 takes any free port."""
+import argparse
+import http.server
+import os
+import posixpath
+import sys
+import urllib.parse
+
+TYPES = {
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".mp4": "video/mp4",
+    ".ogg": "audio/ogg",
+    ".js": "text/javascript",
+    ".json": "application/json",
+    ".svg": "image/svg+xml",
+    ".txt": "text/plain; charset=utf-8",
+}
+
+
+def handler(root, videos):
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+
+        def translate_path(self, path):
+            path = posixpath.normpath(urllib.parse.unquote(urllib.parse.urlsplit(path).path))
+            parts = [p for p in path.split("/") if p and p not in (".", "..")]
+            if parts and parts[0] == "videos":
+                return os.path.join(videos, *parts[1:])
+            return os.path.join(root, *parts)
+
+        def end_headers(self):
+            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Accept-Ranges", "bytes")
+            super().end_headers()
+
+        def send_head(self):
+            path = self.translate_path(self.path)
+            rng = self.headers.get("Range")
+            if not rng or not os.path.isfile(path) or not rng.startswith("bytes="):
+                return super().send_head()
+            size = os.path.getsize(path)
+            first, _, last = rng[6:].split(",")[0].partition("-")
+            try:
+                start = int(first) if first else max(0, size - int(last))
+                end = min(int(last), size - 1) if first and last else size - 1
+            except ValueError:
+                return super().send_head()
+            if start >= size or start > end:
+                self.send_response(416)
+                self.send_header("Content-Range", f"bytes */{size}")
+                self.end_headers()
+                return None
+            f = open(path, "rb")
+            f.seek(start)
+            self.send_response(206)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Range", f"bytes {start}-{end}/{size}")
+            self.send_header("Content-Length", str(end - start + 1))
+            self.end_headers()
+            self._remaining = end - start + 1
+            return f
+
+        def copyfile(self, source, outputfile):
+            remaining = getattr(self, "_remaining", None)
+            if remaining is None:
+                return super().copyfile(source, outputfile)
+            while remaining > 0:
+                chunk = source.read(min(65536, remaining))
+                if not chunk:
+                    break
+                outputfile.write(chunk)
+                remaining -= len(chunk)
+
+        def log_message(self, format, *args):
+            if os.environ.get("CANTALUZ_SERVE_LOG"):
+                super().log_message(format, *args)
+
+    return Handler
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--root", required=True)
+    p.add_argument("--videos", required=True)
+    p.add_argument("--port", type=int, default=0)
+    a = p.parse_args()
+    if not os.path.isfile(os.path.join(a.root, "index.html")):
+        sys.exit(f"serve: {a.root} holds no page (tools/web.sh builds it)")
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), handler(a.root, a.videos))
+    print(f"http://127.0.0.1:{server.server_address[1]}/index.html", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
