@@ -13,3 +13,5 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== browser build and tests"
+bash tools/web.sh test

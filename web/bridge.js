@@ -22,6 +22,16 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Stops a fetch's request for good: emscripten_fetch_close forgets the request but lets it run,
+  // and its handlers would then write into the freed fetch.
+  cz_fetch_abort__deps: ['$Fetch'],
+  cz_fetch_abort: function (id) {
+    var xhr = Fetch.xhrs[id - 1];
+    if (!xhr) return;
+    xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+    xhr.abort();
+  },
+
   // Writes the stored videos' folder to IndexedDB (after a download, a deletion, and when the
   // page is hidden).
   cz_sync_storage: function () {

@@ -3,6 +3,7 @@
 //   --script FILE        a script the page fetched (index.html?script=URL), followed as on the desktop
 //   --fixed-dt SECONDS   game time per frame (index.html?fixed-dt=S)
 //   --content-server URL the videos' folder: the page's own videos/
+//   --connectivity-url URL  fetched to tell whether the network is reachable: a file of the page
 // The stored videos live in /data, a folder the page keeps in IndexedDB.
 
 #include <SDL.h>
@@ -100,6 +101,16 @@ int runScript(const std::string& script, const std::string& fileName, double fra
     };
     host.browser = app->browser.get();
     host.log = &app->recorder;
+    // The page must go on living while the script runs: between frames it yields to the browser
+    // (Asyncify) once every frame's worth of wall time, so transfers move and the console shows.
+    host.stopRequested = [] {
+        static double lastYield = emscripten_get_now();
+        if (emscripten_get_now() - lastYield > 16) {
+            emscripten_sleep(0);
+            lastYield = emscripten_get_now();
+        }
+        return false;
+    };
     auto fade = [&engine]() -> cz::FadeScript* {
         cz::GameObject* o = engine.find("Overlay/FadeScene");
         return o ? o->getComponent<cz::FadeScript>() : nullptr;
@@ -128,6 +139,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--script") scriptFile = argv[i + 1];
         else if (a == "--content-server") cz::Settings::current().contentServer = argv[i + 1];
+        else if (a == "--connectivity-url") cz::Settings::current().connectivityUrl = argv[i + 1];
         else if (a == "--fixed-dt") {
             const double dt = std::strtod(argv[i + 1], nullptr);
             if (dt >= 0.001 && dt <= 1) app->fixedDt = dt;

@@ -7,6 +7,7 @@ import http.server
 import os
 import posixpath
 import sys
+import time
 import urllib.parse
 
 TYPES = {
@@ -21,7 +22,7 @@ TYPES = {
 }
 
 
-def handler(root, videos):
+def handler(root, videos, tests, rate):
     class Handler(http.server.SimpleHTTPRequestHandler):
         extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
@@ -30,6 +31,8 @@ def handler(root, videos):
             parts = [p for p in path.split("/") if p and p not in (".", "..")]
             if parts and parts[0] == "videos":
                 return os.path.join(videos, *parts[1:])
+            if parts and parts[0] == "tests" and tests:
+                return os.path.join(tests, *parts[1:])
             return os.path.join(root, *parts)
 
         def end_headers(self):
@@ -65,15 +68,19 @@ def handler(root, videos):
             return f
 
         def copyfile(self, source, outputfile):
+            # A video is sent at `rate` KiB/s when asked (so that a download can be watched rising).
             remaining = getattr(self, "_remaining", None)
-            if remaining is None:
-                return super().copyfile(source, outputfile)
-            while remaining > 0:
-                chunk = source.read(min(65536, remaining))
+            slow = rate and self.path.startswith("/videos/")
+            chunk_size = 16384 if slow else 65536
+            while remaining is None or remaining > 0:
+                chunk = source.read(chunk_size if remaining is None else min(chunk_size, remaining))
                 if not chunk:
                     break
                 outputfile.write(chunk)
-                remaining -= len(chunk)
+                if remaining is not None:
+                    remaining -= len(chunk)
+                if slow:
+                    time.sleep(len(chunk) / (rate * 1024))
 
         def log_message(self, format, *args):
             if os.environ.get("CANTALUZ_SERVE_LOG"):
@@ -87,10 +94,12 @@ def main():
     p.add_argument("--root", required=True)
     p.add_argument("--videos", required=True)
     p.add_argument("--port", type=int, default=0)
+    p.add_argument("--rate", type=int, default=0, help="KiB/s for the videos (default: unlimited)")
+    p.add_argument("--tests", help="a folder served under tests/ (the browser tests' scripts)")
     a = p.parse_args()
     if not os.path.isfile(os.path.join(a.root, "index.html")):
         sys.exit(f"serve: {a.root} holds no page (tools/web.sh builds it)")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), handler(a.root, a.videos))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), handler(a.root, a.videos, a.tests, a.rate))
     print(f"http://127.0.0.1:{server.server_address[1]}/index.html", flush=True)
     try:
         server.serve_forever()
