@@ -132,6 +132,9 @@ int runScript(const std::string& script, const std::string& fileName, double fra
 
 }  // namespace
 
+/// The loaded screen's name, for the page's host (the browser tests ask it between frames).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cz_scene() { return app && app->engine ? app->engine->sceneName().c_str() : ""; }
+
 int main(int argc, char** argv) {
     std::string scriptFile;
     app = new App;  // lives as long as the page

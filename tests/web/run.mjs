@@ -8,7 +8,6 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -32,7 +31,7 @@ const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-b
   '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
 if (process.getuid?.() === 0) flags.push('--no-sandbox');
 
-let server, baseUrl, browser, profiles = [];
+let server, baseUrl, browser;
 
 async function startServer(extra = []) {
   const child = spawn('python3', [path.join(root, 'web/serve.py'), '--root', path.join(root, 'build/web'),
@@ -55,7 +54,6 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
   server?.kill();
 });
 
@@ -196,6 +194,30 @@ test('every screen of the tour looks in the page as on the desktop', async (t) =
     assert.deepEqual(differing, [], 'screens that differ from the desktop\'s');
   } finally {
     fs.writeFileSync(path.join(work, 'screens.txt'), report.join('\n') + '\n');
+    await context.close();
+  }
+});
+
+// ---- stored videos ----
+
+test('a downloaded video stays stored across a reload, and its deletion too', async () => {
+  const { context, page } = await freshPage();
+  const toVideos = 'wait 1\ntap tag:Level1\nwait 1.5\ntap @MenuSceneController.containerMenuItems#1\nwait 2.5\nexpect scene Videos\n';
+  const item = '@VideosSceneController.scrollContainer#0';
+  const run = async (name, body) => {
+    const { status, lines } = await runScript(page, stageScript(name, toVideos + body));
+    assert.equal(status, 0, `${name}:\n${lines.slice(-15).join('\n')}`);
+  };
+  try {
+    await run('store_download.txt', `tap ${item}/@VideoItemController.containerDescargar\nwait 0.25\nsleep 3\n` +
+      `expect field ${item} VideoItemController.isDownloaded true\n`);
+    await run('store_kept.txt', `expect field ${item} VideoItemController.isDownloaded true\n` +
+      `expect active ${item}/@VideoItemController.containerDescargar false\n` +
+      `mark\ntap DeleteMode/Button\nwait 0.3\ntap ${item}/@VideoItemController.btnBorrar\nwait 0.3\n` +
+      'expect log "Borrando video: video1_1.mp4"\n');
+    // After a reload the deleted video is still gone.
+    await run('store_deleted.txt', `expect field ${item} VideoItemController.isDownloaded false\n`);
+  } finally {
     await context.close();
   }
 });
