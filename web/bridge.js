@@ -1,25 +1,34 @@
 // The page side of the browser build's platform pieces (linked with --js-library).
 mergeInto(LibraryManager.library, {
-  // A whole file of the page's origin, read synchronously (the frame that needs an asset waits
-  // for it, as the desktop's waits for the disk). Returns malloc'd bytes, or 0 with size -1.
+  // What SDL's Emscripten audio calls from its own JavaScript (Emscripten's port of SDL brings
+  // these in; SDL built from Debian's source needs them named). The app calls this once.
+  cz_link_sdl_support__deps: ['$autoResumeAudioContext', '$dynCall'],
+  cz_link_sdl_support: function () {},
+
+  // A whole file of the page's origin, fetched while the app waits (Asyncify): through the
+  // service worker, which keeps it for the next time and for offline starts. Returns malloc'd
+  // bytes, or 0 with size -1.
+  cz_fetch_file__deps: ['$Asyncify', 'malloc'],
   cz_fetch_file: function (urlPtr, sizePtr) {
     var url = UTF8ToString(urlPtr);
-    HEAP32[sizePtr >> 2] = -1;
-    try {
-      var xhr = new XMLHttpRequest();
-      xhr.open('GET', url, false);
-      xhr.overrideMimeType('text/plain; charset=x-user-defined');
-      xhr.send(null);
-      if (xhr.status !== 200 && xhr.status !== 0) return 0;
-      var text = xhr.responseText;
-      var n = text.length;
-      var ptr = _malloc(n || 1);
-      for (var i = 0; i < n; ++i) HEAPU8[ptr + i] = text.charCodeAt(i) & 0xff;
-      HEAP32[sizePtr >> 2] = n;
-      return ptr;
-    } catch (e) {
-      return 0;
-    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      fetch(url).then(function (r) {
+        return r.ok ? r.arrayBuffer() : null;
+      }).then(function (buffer) {
+        if (!buffer) {
+          HEAP32[sizePtr >> 2] = -1;
+          wakeUp(0);
+          return;
+        }
+        var ptr = _malloc(buffer.byteLength || 1);
+        HEAPU8.set(new Uint8Array(buffer), ptr);
+        HEAP32[sizePtr >> 2] = buffer.byteLength;
+        wakeUp(ptr);
+      }).catch(function () {
+        HEAP32[sizePtr >> 2] = -1;
+        wakeUp(0);
+      });
+    });
   },
 
   // Stops a fetch's request for good: emscripten_fetch_close forgets the request but lets it run,

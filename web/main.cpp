@@ -41,6 +41,7 @@
 extern "C" {
 void cz_exit_status(int status);
 void cz_screenshot_written(const char* path);
+void cz_link_sdl_support();
 }
 
 namespace {
@@ -137,6 +138,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cz_scene() { return app && app->engi
 
 int main(int argc, char** argv) {
     std::string scriptFile;
+    cz_link_sdl_support();
     app = new App;  // lives as long as the page
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 
 extern "C" {
-// bridge.js: a whole file of the page's origin, fetched synchronously; null (size -1) on failure.
+// bridge.js: a whole file of the page's origin (the app waits for it); null (size -1) on failure.
 uint8_t* cz_fetch_file(const char* url, int* size);
 }
 

@@ -198,6 +198,103 @@ test('every screen of the tour looks in the page as on the desktop', async (t) =
   }
 });
 
+// ---- touch, sound, links ----
+
+/// Where a point of the 1024 x 768 design view (y down, as in a screenshot) lies in a viewport
+/// that letterboxes it.
+function viewPoint(viewport, x, y) {
+  const scale = Math.min(viewport.width / 1024, viewport.height / 768);
+  return { x: (viewport.width - 1024 * scale) / 2 + x * scale, y: (viewport.height - 768 * scale) / 2 + y * scale };
+}
+
+async function waitForScene(page, name, timeout = 15_000) {
+  try {
+    await page.waitForFunction((n) => window.cantaluzScene?.() === n, name, { timeout, polling: 50 });
+  } catch (e) {
+    const shot = path.join(work, `waiting-for-${name}.png`);
+    await page.screenshot({ path: shot }).catch(() => {});
+    throw new Error(`the page never showed ${name} (it shows ${await page.evaluate(() => window.cantaluzScene?.()).catch(() => '?')}; ${shot})`);
+  }
+  await page.waitForTimeout(1200);  // the fade in, and the screen's buttons taking taps
+}
+
+test('a finger works every main-screen and menu button, starts the sound and opens links in a new tab', async () => {
+  // A tablet held upright: the view letterboxed above and below.
+  const viewport = { width: 800, height: 1280 };
+  const { context, page } = await freshPage({ viewport, hasTouch: true, isMobile: true });
+  const opened = [];
+  await context.route((url) => url.hostname !== '127.0.0.1', (route) => {
+    opened.push(route.request().url());
+    return route.fulfill({ status: 200, contentType: 'text/html', body: 'ok' });
+  });
+  const tap = (x, y) => { const p = viewPoint(viewport, x, y); return page.touchscreen.tap(p.x, p.y); };
+  try {
+    await page.goto(pageUrl());
+    await waitForScene(page, 'Main');
+    assert.ok((await page.evaluate(() => window.cantaluzAudioStates())).every((s) => s !== 'running'),
+      'no sound before the first gesture');
+    const main = { level: [[262, 433], [512, 433], [762, 433]], back: [62, 48] };
+    const menu = [['Karoke', 512, 290], ['Videos', 820, 290], ['Cuentos', 202, 600], ['Oraciones', 512, 600], ['Imagenes', 820, 600]];
+    for (const [i, [x, y]] of main.level.entries()) {
+      await tap(x, y);
+      await waitForScene(page, 'Menu');
+      if (i === 0) {
+        assert.ok((await page.evaluate(() => window.cantaluzAudioStates())).includes('running'), 'the first tap started the sound');
+        for (const [scene, mx, my] of menu) {
+          await tap(mx, my);
+          await waitForScene(page, scene);
+          await tap(...main.back);
+          await waitForScene(page, 'Menu');
+        }
+      }
+      await tap(...main.back);
+      await waitForScene(page, 'Main');
+    }
+    // The books and the publisher's site open in a new tab; the page stays.
+    for (const [x, y] of [[98, 684], [512, 684]]) {
+      const popup = context.waitForEvent('page', { timeout: 5000 });
+      await tap(x, y);
+      await (await popup).close();
+    }
+    assert.equal(opened.length, 2, `two links opened: ${opened.join(', ')}`);
+    assert.equal(await page.evaluate(() => window.cantaluzScene()), 'Main');
+    await page.screenshot({ path: path.join(work, 'touch-main.png') });
+  } finally {
+    await context.close();
+  }
+});
+
+// ---- offline and installable ----
+
+test('the page is installable and starts offline from its cache', async () => {
+  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args: flags, viewport: { width: 1024, height: 768 },
+  });
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(pageUrl());
+    await waitForScene(page, 'Main');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // Once the worker controls the page, each asset is kept as it is fetched.
+    await page.reload();
+    await waitForScene(page, 'Main');
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the service worker controls the page');
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'Chromium finds the page installable');
+    await context.setOffline(true);
+    const failed = [];
+    page.on('requestfailed', (r) => failed.push(r.url()));
+    await page.reload();
+    await waitForScene(page, 'Main');
+    await page.screenshot({ path: path.join(work, 'offline-main.png') });
+    assert.deepEqual(failed, [], 'nothing the page needed was missing offline');
+  } finally {
+    await context.close();
+  }
+});
+
 // ---- stored videos ----
 
 test('a downloaded video stays stored across a reload, and its deletion too', async () => {
