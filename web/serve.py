@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Serves the browser build (build/web/) and the content build's videos (under videos/, the page's
-own origin) on 127.0.0.1, with byte ranges for the <video> element. Prints the page's URL as its
+own origin) on 127.0.0.1, with byte ranges for the <video> element and the page's files gzipped. Prints the page's URL as its
 first line, then serves until stopped. Port 0 takes any free port."""
 import argparse
+import gzip
+import io
 import http.server
 import os
 import posixpath
@@ -20,6 +22,19 @@ TYPES = {
     ".svg": "image/svg+xml",
     ".txt": "text/plain; charset=utf-8",
 }
+
+
+# Sent gzipped to a browser that takes it, as a publisher's host would (kept once made).
+COMPRESSED = (".wasm", ".js", ".html", ".json", ".txt", ".webmanifest", ".svg")
+_gzipped = {}
+
+
+def compressed(path):
+    key = (path, os.path.getmtime(path))
+    if key not in _gzipped:
+        with open(path, "rb") as f:
+            _gzipped[key] = gzip.compress(f.read(), 6)
+    return _gzipped[key]
 
 
 def handler(root, videos, tests, rate):
@@ -43,6 +58,16 @@ def handler(root, videos, tests, rate):
         def send_head(self):
             path = self.translate_path(self.path)
             rng = self.headers.get("Range")
+            if not rng and os.path.isfile(path) and path.endswith(COMPRESSED) and "gzip" in self.headers.get("Accept-Encoding", ""):
+                body = compressed(path)
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Vary", "Accept-Encoding")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self._remaining = None
+                return io.BytesIO(body)
             if not rng or not os.path.isfile(path) or not rng.startswith("bytes="):
                 return super().send_head()
             size = os.path.getsize(path)
