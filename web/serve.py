@@ -107,6 +107,12 @@ def handler(root, videos, tests, rate):
                 if slow:
                     time.sleep(len(chunk) / (rate * 1024))
 
+        def handle(self):
+            try:
+                super().handle()
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the <video> element drops a stream it has enough of
+
         def log_message(self, format, *args):
             if os.environ.get("CANTALUZ_SERVE_LOG"):
                 super().log_message(format, *args)

@@ -264,6 +264,46 @@ test('a finger works every main-screen and menu button, starts the sound and ope
   }
 });
 
+// ---- videos in the <video> element ----
+
+test('a stored video and a streamed one play in the page\'s video element, and its close control returns to the app', async () => {
+  const { context, page } = await freshPage({ autoplay: true });
+  const click = async (x, y) => {
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.waitForTimeout(50);
+    await page.mouse.up();
+  };
+  const playsThrough = async (kind) => {
+    await page.waitForFunction(() => {
+      const v = document.querySelector('#movie video');
+      return document.getElementById('movie').style.display === 'block' && v.currentTime > 0.2;
+    }, null, { timeout: 15_000, polling: 100 });
+    const src = await page.evaluate(() => document.querySelector('#movie video').currentSrc);
+    assert.match(src, kind === 'stored' ? /^blob:/ : /\/videos\/uploads\//, `the ${kind} video's source`);
+    await page.click('#movie button');
+    await page.waitForFunction(() => document.getElementById('movie').style.display === 'none', null, { timeout: 5000 });
+  };
+  try {
+    await page.goto(pageUrl());
+    await waitForScene(page, 'Main');
+    await click(262, 433);
+    await waitForScene(page, 'Menu');
+    await click(820, 290);
+    await waitForScene(page, 'Videos');
+    await click(462, 216);  // the second video, not stored: streamed
+    await playsThrough('streamed');
+    await click(158, 329);  // the first video's download
+    await page.waitForTimeout(3000);
+    await click(228, 216);  // now stored: played from the browser's storage
+    await playsThrough('stored');
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => window.cantaluzScene()), 'Videos');
+  } finally {
+    await context.close();
+  }
+});
+
 // ---- offline and installable ----
 
 test('the page is installable and starts offline from its cache', async () => {
