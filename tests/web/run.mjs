@@ -47,8 +47,8 @@ async function startServer(extra = []) {
 before(async () => {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(scriptsDir, { recursive: true });
-  // Videos at 384 KiB/s, as the desktop's e2e runs get them: a download can be watched rising.
-  ({ child: server, url: baseUrl } = await startServer(['--rate', '384']));
+  // Videos at 2 MiB/s, as the desktop's e2e runs get them: a download can be watched rising.
+  ({ child: server, url: baseUrl } = await startServer(['--rate', '2048']));
   browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: flags });
 });
 
