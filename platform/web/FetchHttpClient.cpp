@@ -20,7 +20,9 @@ public:
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
         std::strcpy(attr.requestMethod, "GET");
-        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+        // REPLACE: straight to the network. Without it each fetch first looks in an IndexedDB cache of
+        // its own, and a transfer closed meanwhile would be written to after it was freed.
+        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
         attr.userData = this;
         // A resumed download asks for the rest, guarded by what the server called the file.
         if (options_.resumeFrom > 0) {
