@@ -84,8 +84,9 @@ void frame() {
         return;
     }
     const double dt = app->fixedDt.value_or(app->platform.frameSeconds(app->longestFrame));
-    // While the <video> element covers the page, the app neither draws nor sounds.
-    const bool quiet = app->movies->playing() || app->platform.suspended();
+    // A hidden page neither draws nor sounds; while a film plays, the app goes on drawing the
+    // film panel's own controls around the <video> element (its sounds are the film's).
+    const bool quiet = app->platform.suspended();
     if (quiet != app->quiet) app->audio->setSuspended(app->quiet = quiet);
     if (quiet) return;
     app->engine->frame(dt);

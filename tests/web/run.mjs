@@ -265,7 +265,7 @@ test('a finger works every main-screen and menu button, starts the sound and ope
 
 // ---- videos in the <video> element ----
 
-test('a stored video and a streamed one play in the page\'s video element, and its close control returns to the app', async () => {
+test('a stored video and a streamed one play in the page\'s video element inside the app\'s panel, and the app\'s close control returns to the videos', async () => {
   const { context, page } = await freshPage({ autoplay: true });
   const click = async (x, y) => {
     await page.mouse.move(x, y);
@@ -280,8 +280,12 @@ test('a stored video and a streamed one play in the page\'s video element, and i
     }, null, { timeout: 15_000, polling: 100 });
     const src = await page.evaluate(() => document.querySelector('#movie video').currentSrc);
     assert.match(src, kind === 'stored' ? /^blob:/ : /\/videos\/uploads\//, `the ${kind} video's source`);
-    await page.click('#movie button');
+    // The film sits inside the app's panel: its bars, with the app's own controls, stay in sight.
+    const box = await page.evaluate(() => document.getElementById('movie').getBoundingClientRect().toJSON());
+    assert.ok(box.top >= 80 && box.top + box.height <= 768 - 80, `the film covers the panel's bars: ${JSON.stringify(box)}`);
+    await click(952, 768 - 724);  // the panel's close control, drawn by the app
     await page.waitForFunction(() => document.getElementById('movie').style.display === 'none', null, { timeout: 5000 });
+    await page.waitForTimeout(600);  // the panel goes once its close button's press has shown
   };
   try {
     await page.goto(pageUrl());
