@@ -196,7 +196,9 @@ def generator_digest() -> str:
     """The source code of the generator: changing it remakes every recording."""
     h = hashlib.sha256()
     here = Path(__file__).resolve().parent
-    for path in sorted([here / "content_audio.py"] + list(here.glob("content_audio_*.py"))):
+    # content_times.py writes the times files of the recordings.
+    for path in sorted([here / "content_audio.py"] + list(here.glob("content_audio_*.py"))
+                       + list(here.glob("content_times.py"))):
         h.update(path.name.encode() + b"\0" + path.read_bytes() + b"\0")
     return h.hexdigest()
 
@@ -308,12 +310,20 @@ def make(rec: Recording, dst: Path):
 #
 # Beside each recording, when it sings each word (songs: <name>.lrc, enhanced LRC, a line per lyric
 # line, "[mm:ss.xx] <mm:ss.xx> word <mm:ss.xx> word", the words as the screen shows them, split at
-# spaces) or says each sentence (narrations and prayers: <key>.times, "[mm:ss.xx] sentence" a
-# line). A real recording brings its own, content/audio/<folder>/<name>.lrc or .times, copied as
-# it is; one without keeps the line behaviour in the app.
+# spaces) or starts each sentence (narrations and prayers: <key>.times, "[mm:ss.xx] its first
+# words" a line). The files are written by content_times.py, the formats' own writers, which the
+# app's reader follows; without it, by the same format's writers here. A real recording brings its
+# own, content/audio/<folder>/<name>.lrc or .times, copied as it is; one without keeps the line
+# behaviour in the app.
+
+try:
+    import content_times  # noqa: E402
+except ImportError:
+    content_times = None
 
 TIMES_EXTENSION = {"song": ".lrc", "story": ".times", "prayer": ".times"}
 _SPACES = re.compile(r"[ \t\r\n]+")  # where the screen splits a line into words
+SENTENCE_START_WORDS = 8  # the words of a sentence's start the app finds it by
 
 
 def stamp(seconds: float) -> str:
@@ -344,25 +354,35 @@ def word_times(text: str, onsets):
     return list(zip(times, tokens))
 
 
-def song_times_text(lines, onsets) -> str:
-    """The enhanced LRC of a song: lines are its (time, text), onsets the sung syllables' of each."""
+def song_times(lines, onsets):
+    """[(line's time, [(seconds, word)])] of the sung lines of a song: lines are its (time, text),
+    onsets the sung syllables' of each."""
     out = []
     for (t, text), line_onsets in zip(lines, onsets):
         words = word_times(text, line_onsets)
         if words:
-            out.append(f"[{stamp(t)}] " + " ".join(f"<{stamp(w)}> {word}" for w, word in words))
-    return "".join(line + "\n" for line in out)
+            out.append((t, words))
+    return out
 
 
-def sentence_times_text(times) -> str:
-    """The sentence starts of a narration or a prayer: times are [(seconds, sentence)]."""
-    return "".join(f"[{stamp(t)}] {_SPACES.sub(' ', text).strip()}\n" for t, text in times)
+def _write_word_times(path, lines):
+    _write_atomically(Path(path), "".join(f"[{stamp(t)}] " + " ".join(f"<{stamp(w)}> {word}" for w, word in words)
+                                          + "\n" for t, words in lines))
 
 
-def times_text(rec: Recording, times) -> str:
+def _write_sentence_times(path, sentences):
+    _write_atomically(Path(path), "".join(f"[{stamp(t)}] " + " ".join(text.split()[:SENTENCE_START_WORDS]) + "\n"
+                                          for t, text in sentences))
+
+
+def write_times(rec: Recording, made, path: Path):
+    """Writes the times of a recording made here: `made` is what make() answered."""
     if rec.kind == "song":
-        return song_times_text(rec.inputs["lines"], times)
-    return sentence_times_text(times)
+        writer = content_times.write_word_times if content_times else _write_word_times
+        writer(str(path), song_times(rec.inputs["lines"], made))
+    else:
+        writer = content_times.write_sentence_times if content_times else _write_sentence_times
+        writer(str(path), made)
 
 
 def _write_atomically(path: Path, data):
@@ -403,26 +423,30 @@ def build(rec: Recording, content: Path, out: Path, generator: str) -> bool:
     dst.parent.mkdir(parents=True, exist_ok=True)
     stamp_file.parent.mkdir(parents=True, exist_ok=True)
     tmp = dst.with_name(f".{dst.stem}.tmp.ogg")
+    tmp_times = dst_times.with_name(f".{dst_times.name}.tmp")
     what = f"{rec.folder}/{rec.key}"
     try:
         if real.exists():
             shutil.copyfile(real, tmp)
-            times = real_times.read_bytes() if needs_times else None
+            if needs_times:
+                shutil.copyfile(real_times, tmp_times)
         else:
             made = make(rec, tmp)
-            times = times_text(rec, made).encode("utf-8") if needs_times else None
+            if needs_times:
+                write_times(rec, made, tmp_times)
         # The old times go first: a recording is never left beside another recording's times.
         dst_times.unlink(missing_ok=True)
         os.replace(tmp, dst)
-        if times is not None:
-            _write_atomically(dst_times, times)
+        if needs_times:
+            os.replace(tmp_times, dst_times)
     except Exception as e:
         if str(e).startswith(what):
             raise
         raise RuntimeError(f"{what}: {type(e).__name__}: {e}") from e
     finally:
-        if tmp.exists():
-            tmp.unlink()
+        for t in (tmp, tmp_times):
+            if t.exists():
+                t.unlink()
     _write_atomically(stamp_file, wanted)
     if rec.kind == "song":  # what it sings, for the content test to hold against what each level shows
         lines = "real recording" if real.exists() else rec.inputs["lines"]

@@ -239,7 +239,7 @@ class ReadAlongTimes(Fixture):
             ("KaraokeSongs/Karaoke1_1", lambda t: "\n".join(t.splitlines()[:2]), "no word times for level 1's lines at 8 s"),
             ("KaraokeSongs/Karaoke1_1-nivel2", lambda t: t.replace("<00:02.75> letra", "<00:02.75>letra"), "line 1 not in its format"),
             ("Cuentos/Cuento1_1", lambda t: t.replace("Fin.", "Fin. Y colorín colorado."), "not in the text"),
-            ("Cuentos/Cuento1_1", lambda t: "\n".join(t.splitlines()[1:]), "some sentences of the text have no time"),
+            ("Cuentos/Cuento1_1", lambda t: "\n".join(t.splitlines()[1:]), "times 3 sentences of the 4 the recording says"),
             ("Cuentos/Cuento1_1", lambda t: t.replace("[00:", "[09:"), "outside the recording"),
             ("OracionesSongs/Oracion1_2", lambda t: "\n".join(reversed(t.splitlines())), "times go back"),
             ("OracionesSongs/Oracion1_1", None, "missing beside it"),

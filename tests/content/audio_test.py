@@ -138,6 +138,14 @@ def _loose(text: str) -> str:
     return " ".join(text.split())
 
 
+def spoken_units(info):
+    """What a made narration or prayer says one after the other: the sentences of a story, the
+    lines of a prayer (its phrases)."""
+    if info["kind"] == "story":
+        return [s for paragraph in info["text"].split("\n") for s in content_audio.sentences(paragraph)]
+    return [line for line in info["text"].split("\n") if content_audio.voice.words(line)]
+
+
 def check_times(folder, key, info, assets: Path, content: Path, duration: float):
     """The read-along times beside a recording: there, in their format, rising within it; a song's
     lines at the catalogue's times with the words each level shows; a text's sentences all timed,
@@ -195,8 +203,8 @@ def check_times(folder, key, info, assets: Path, content: Path, duration: float)
                 at = found + 1
         if missing:
             problems.append(f"{path.name}: {_some(missing, 3)} not in the text (or not in that order)")
-        elif generated and _loose(" ".join(s for _, s in entries)) != text:
-            problems.append(f"{path.name}: some sentences of the text have no time")
+        elif generated and len(entries) != len(units := spoken_units(info)):
+            problems.append(f"{path.name}: times {len(entries)} sentences of the {len(units)} the recording says")
     return problems
 
 
