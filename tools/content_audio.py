@@ -382,7 +382,22 @@ def write_times(rec: Recording, made, path: Path):
         writer(str(path), song_times(rec.inputs["lines"], made))
     else:
         writer = content_times.write_sentence_times if content_times else _write_sentence_times
-        writer(str(path), made)
+        writer(str(path), starts(rec.inputs["text"], made))
+
+
+def starts(text: str, sentences):
+    """Each timed sentence as the text reads from its start on: the app finds a sentence by its
+    first words, and a short one alone ("¡Veo!" after "—¡Veo!") may be found inside the one before
+    it; with the words that follow it, it is found where it is."""
+    out, at = [], 0
+    for t, sentence in sentences:
+        found = text.find(sentence, at)
+        if found < 0:  # not a piece of the text as it is: as it was said
+            out.append((t, sentence))
+            continue
+        out.append((t, text[found: found + max(len(sentence), 400)]))
+        at = found + len(sentence)
+    return out
 
 
 def _write_atomically(path: Path, data):

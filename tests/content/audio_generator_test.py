@@ -34,7 +34,7 @@ CATALOGUE = {
     "karaoke/level2.json": {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que no suena"]])]},
     "karaoke/level3.json": {"songs": []},
     "stories/level1.json": {"stories": [{"key": "Cuento1_1", "title": "La luz",
-                                         "text": "Dios dijo:\n—¡Que haya luz! —y la luz apareció—.\nFin."}]},
+                                         "text": "Dios dijo:\n—¡Luz! ¡Luz! —y la luz apareció—.\nFin."}]},
     "stories/level2.json": {"stories": []},
     "prayers/prayers.json": {"prayers": [
         {"key": "Oracion1_1", "title": "Gracias", "text": "Gracias, Señor,\npor este día.\nAmén."},
@@ -176,9 +176,13 @@ class ReadAlongTimes(Fixture):
         self.assertEqual(self.check_times(), {name: [] for name in OUTPUTS})
         lrc = (self.out / times_file("KaraokeSongs/Karaoke1_1")).read_text("utf-8")
         self.assertEqual(lrc.splitlines()[0], "[00:02.00] <00:02.00> ¡Buenos <00:02.94> días, <00:03.69> Señor!")
+        # Each sentence by the words the text has from its start, not the title: the second "¡Luz!"
+        # with the words after it, else the app would find it inside the first.
         story = (self.out / "Cuentos/Cuento1_1.times").read_text("utf-8").splitlines()
-        self.assertEqual([line[11:] for line in story], ["Dios dijo:", "—¡Que haya luz!", "—y la luz apareció—.", "Fin."],
-                         "the sentences as the text has them, not the title")
+        self.assertEqual([line[11:] for line in story], ["Dios dijo: —¡Luz! ¡Luz! —y la luz apareció—.",  # eight words
+                                                         "—¡Luz! ¡Luz! —y la luz apareció—. Fin.",
+                                                         "¡Luz! —y la luz apareció—. Fin.", "—y la luz apareció—. Fin.",
+                                                         "Fin."])
         before = {n: (self.out / times_file(n)).stat().st_mtime_ns for n in OUTPUTS}
         self.assertFalse(any(self.build()[0].values()))
         self.assertEqual({n: (self.out / times_file(n)).stat().st_mtime_ns for n in OUTPUTS}, before)
@@ -239,7 +243,7 @@ class ReadAlongTimes(Fixture):
             ("KaraokeSongs/Karaoke1_1", lambda t: "\n".join(t.splitlines()[:2]), "no word times for level 1's lines at 8 s"),
             ("KaraokeSongs/Karaoke1_1-nivel2", lambda t: t.replace("<00:02.75> letra", "<00:02.75>letra"), "line 1 not in its format"),
             ("Cuentos/Cuento1_1", lambda t: t.replace("Fin.", "Fin. Y colorín colorado."), "not in the text"),
-            ("Cuentos/Cuento1_1", lambda t: "\n".join(t.splitlines()[1:]), "times 3 sentences of the 4 the recording says"),
+            ("Cuentos/Cuento1_1", lambda t: "\n".join(t.splitlines()[1:]), "times 4 sentences of the 5 the recording says"),
             ("Cuentos/Cuento1_1", lambda t: t.replace("[00:", "[09:"), "outside the recording"),
             ("OracionesSongs/Oracion1_2", lambda t: "\n".join(reversed(t.splitlines())), "times go back"),
             ("OracionesSongs/Oracion1_1", None, "missing beside it"),

@@ -194,17 +194,26 @@ def check_times(folder, key, info, assets: Path, content: Path, duration: float)
                 problems.append(f"{path.name}: no word times for level {level}'s lines at {_some(untimed)}")
     else:
         # Each sentence must be found in the text after the one before, as the app places them.
-        text, at, missing = _loose(info["text"]), 0, []
+        text, at, missing, places = _loose(info["text"]), 0, [], []
         for _, sentence in entries:
             found = text.find(_loose(sentence), at)
             if found < 0:
                 missing.append(f'"{sentence[:40]}"')
             else:
                 at = found + 1
+                places.append(found)
         if missing:
             problems.append(f"{path.name}: {_some(missing, 3)} not in the text (or not in that order)")
-        elif generated and len(entries) != len(units := spoken_units(info)):
-            problems.append(f"{path.name}: times {len(entries)} sentences of the {len(units)} the recording says")
+        elif generated:
+            units, starts, at = spoken_units(info), [], 0
+            for unit in units:
+                starts.append(text.find(_loose(unit), at))
+                at = starts[-1] + len(_loose(unit))
+            if len(entries) != len(units):
+                problems.append(f"{path.name}: times {len(entries)} sentences of the {len(units)} the recording says")
+            elif places != starts:
+                wrong = [f'"{entries[k][1][:40]}"' for k, (a, b) in enumerate(zip(places, starts)) if a != b]
+                problems.append(f"{path.name}: {_some(wrong, 3)} found elsewhere in the text than the sentence it times")
     return problems
 
 
