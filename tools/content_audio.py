@@ -386,17 +386,23 @@ def write_times(rec: Recording, made, path: Path):
 
 
 def starts(text: str, sentences):
-    """Each timed sentence as the text reads from its start on: the app finds a sentence by its
-    first words, and a short one alone ("¡Veo!" after "—¡Veo!") may be found inside the one before
-    it; with the words that follow it, it is found where it is."""
-    out, at = [], 0
+    """Each timed sentence by its first words, as the app finds it: in the text, from just after
+    where it found the sentence before. A short sentence may be found inside the one before it
+    ("¡Veo!" in "—¡Veo! ¡Veo!"): it takes as many of the words that follow it as set it apart."""
+    flat = " ".join(text.split())  # the app matches any run of spaces or line breaks with any other
+    out, at, before = [], 0, -1
     for t, sentence in sentences:
-        found = text.find(sentence, at)
-        if found < 0:  # not a piece of the text as it is: as it was said
+        words = sentence.split()
+        place = flat.find(" ".join(words), at)
+        if not words or place < 0:  # not a piece of the text as it is: as it was said
             out.append((t, sentence))
             continue
-        out.append((t, text[found: found + max(len(sentence), 400)]))
-        at = found + len(sentence)
+        following = flat[place:].split(" ")[:SENTENCE_START_WORDS]
+        n = min(len(words), SENTENCE_START_WORDS)
+        while n < len(following) and flat.find(" ".join(following[:n]), before + 1) != place:
+            n += 1
+        out.append((t, " ".join(following[:n])))
+        at, before = place + len(" ".join(words)), place
     return out
 
 

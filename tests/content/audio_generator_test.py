@@ -176,13 +176,10 @@ class ReadAlongTimes(Fixture):
         self.assertEqual(self.check_times(), {name: [] for name in OUTPUTS})
         lrc = (self.out / times_file("KaraokeSongs/Karaoke1_1")).read_text("utf-8")
         self.assertEqual(lrc.splitlines()[0], "[00:02.00] <00:02.00> ¡Buenos <00:02.94> días, <00:03.69> Señor!")
-        # Each sentence by the words the text has from its start, not the title: the second "¡Luz!"
-        # with the words after it, else the app would find it inside the first.
+        # Each sentence by its first words, not the title; the second "¡Luz!" with the word after it,
+        # else the app would find it inside the first.
         story = (self.out / "Cuentos/Cuento1_1.times").read_text("utf-8").splitlines()
-        self.assertEqual([line[11:] for line in story], ["Dios dijo: —¡Luz! ¡Luz! —y la luz apareció—.",  # eight words
-                                                         "—¡Luz! ¡Luz! —y la luz apareció—. Fin.",
-                                                         "¡Luz! —y la luz apareció—. Fin.", "—y la luz apareció—. Fin.",
-                                                         "Fin."])
+        self.assertEqual([line[11:] for line in story], ["Dios dijo:", "—¡Luz!", "¡Luz! —y", "—y la luz apareció—.", "Fin."])
         before = {n: (self.out / times_file(n)).stat().st_mtime_ns for n in OUTPUTS}
         self.assertFalse(any(self.build()[0].values()))
         self.assertEqual({n: (self.out / times_file(n)).stat().st_mtime_ns for n in OUTPUTS}, before)
