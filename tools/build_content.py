@@ -10,7 +10,8 @@
                             else synthesized with sox
 
 The story illustrations and gallery pictures are made by content_pictures.py, the songs,
-narrations and prayer recordings by content_audio.py, the videos of the local content server
+narrations and prayer recordings, with the times of their words and sentences beside them, by
+content_audio.py, the videos of the local content server
 (beside the assets, not in them) by content_videos.py.
 
 Work is skipped for outputs newer than their sources (recordings: whose inputs' digest is unchanged),

@@ -294,6 +294,7 @@ class Score:
         self.voice = []  # (time, buffer)
         self.voice_ends = []  # per sung line
         self.sung_spans = []  # (start, end) of each sung line
+        self.onsets = []  # per line of the lyrics: when each of its syllables is sung, in seconds
         self.end = 0.0
 
     def melody(self, time, degree, length, part="melody"):
@@ -511,6 +512,7 @@ def compose(key: str, lines, what: str, free_timing: bool = False, instrumental:
         beat = room / max(1, round(room / style.beat)) if not last_line and not free_timing else style.beat
         if not words:
             score.voice_ends.append(t)
+            score.onsets.append([])
             continue
         name = (" ".join(words).lower(), cadences[i])
         if name not in melodies:
@@ -520,6 +522,7 @@ def compose(key: str, lines, what: str, free_timing: bool = False, instrumental:
         onsets, lengths = _sing_line(sing, score, words, degrees, t, room, beat, rate,
                                      0.5 if free_timing else 1.0)
         _place_phrase(score, t, degrees, chords, onsets, lengths, beat)
+        score.onsets.append([t + o for o in onsets])
         end_offset = onsets[-1] + lengths[-1]
         score.voice_ends.append(t + end_offset)
         score.sung_spans.append((t, t + end_offset))
@@ -591,17 +594,19 @@ def _compose_instrumental(rng, score):
     score.end = t + TAIL + 1.0
 
 
-def song(key: str, lines, what: str) -> bytes:
-    """The song's recording (a buffer of content_audio_pcm)."""
+def song(key: str, lines, what: str):
+    """The song's recording (a buffer of content_audio_pcm) and, per line, when each of its
+    syllables is sung (seconds; none for an instrumental)."""
     score = compose(key, lines, what, instrumental=is_instrumental(lines))
-    return score.render(what)
+    return score.render(what), score.onsets
 
 
-def sung_prayer(key: str, text: str, what: str) -> bytes:
-    """A prayer sung line after line, slowly, over its own tune."""
-    lines = [(0.0, line) for line in text.split("\n") if voice.sung_syllables(line)]
-    score = compose(key, lines, what, free_timing=True, rate=PRAYER_SING_RATE)
-    return score.render(what)
+def sung_prayer(key: str, text: str, what: str):
+    """A prayer sung line after line, slowly, over its own tune; and [(seconds, line)], when each
+    sung line starts."""
+    lines = [line for line in text.split("\n") if voice.sung_syllables(line)]
+    score = compose(key, [(0.0, line) for line in lines], what, free_timing=True, rate=PRAYER_SING_RATE)
+    return score.render(what), [(onsets[0], line) for onsets, line in zip(score.onsets, lines) if onsets]
 
 
 def under(key: str, speech: bytes, lead: float, what: str) -> bytes:

@@ -34,7 +34,7 @@ CATALOGUE = {
     "karaoke/level2.json": {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que no suena"]])]},
     "karaoke/level3.json": {"songs": []},
     "stories/level1.json": {"stories": [{"key": "Cuento1_1", "title": "La luz",
-                                         "text": "Dios dijo:\n—¡Que haya luz! —y la luz apareció—.\nFin."}]},
+                                         "text": "Dios dijo:\n—¡Luz! ¡Luz! —y la luz apareció—.\nFin."}]},
     "stories/level2.json": {"stories": []},
     "prayers/prayers.json": {"prayers": [
         {"key": "Oracion1_1", "title": "Gracias", "text": "Gracias, Señor,\npor este día.\nAmén."},
@@ -158,6 +158,107 @@ class Rebuilds(Fixture):
         self.assertNotEqual(self.ogg("OracionesSongs/Oracion1_1").stat().st_size, 0)
 
 
+def times_file(name: str) -> str:
+    return name + (".lrc" if name.startswith("KaraokeSongs/") else ".times")
+
+
+class ReadAlongTimes(Fixture):
+    def check_times(self):
+        """{recording: the content test's problems with its times}"""
+        out = {}
+        for (folder, key), info in audio_test.catalogue(self.content).items():
+            duration = audio_test.probe(self.ogg(f"{folder}/{key}"))["duration"]
+            out[f"{folder}/{key}"] = audio_test.check_times(folder, key, info, self.out, self.content, duration)
+        return out
+
+    def test_every_recording_has_its_times_redone_only_with_it(self):
+        self.build()
+        self.assertEqual(self.check_times(), {name: [] for name in OUTPUTS})
+        lrc = (self.out / times_file("KaraokeSongs/Karaoke1_1")).read_text("utf-8")
+        self.assertEqual(lrc.splitlines()[0], "[00:02.00] <00:02.00> ¡Buenos <00:02.94> días, <00:03.69> Señor!")
+        # Each sentence by its first words, not the title; the second "¡Luz!" with the word after it,
+        # else the app would find it inside the first.
+        story = (self.out / "Cuentos/Cuento1_1.times").read_text("utf-8").splitlines()
+        self.assertEqual([line[11:] for line in story], ["Dios dijo:", "—¡Luz!", "¡Luz! —y", "—y la luz apareció—.", "Fin."])
+        before = {n: (self.out / times_file(n)).stat().st_mtime_ns for n in OUTPUTS}
+        self.assertFalse(any(self.build()[0].values()))
+        self.assertEqual({n: (self.out / times_file(n)).stat().st_mtime_ns for n in OUTPUTS}, before)
+        # A lost times file is made again, with its recording.
+        (self.out / "OracionesSongs/Oracion1_2.times").unlink()
+        made, _ = self.build()
+        self.assertEqual([k for k, v in made.items() if v], ["OracionesSongs/Oracion1_2"])
+        self.assertTrue((self.out / "OracionesSongs/Oracion1_2.times").exists())
+
+    def test_the_times_are_where_the_voice_starts(self):
+        self.build()
+        for name in ["KaraokeSongs/Karaoke1_1", "KaraokeSongs/Karaoke1_1-nivel2", "Cuentos/Cuento1_1",
+                     "OracionesSongs/Oracion1_1", "OracionesSongs/Oracion1_2"]:
+            song = name.startswith("Karaoke")
+            entries, _ = audio_test.read_times(self.out / times_file(name), song)
+            # A line or a sentence starts after a rest, not within its run of words or syllables.
+            band = audio_test.envelope(self.ogg(name), band=True)
+            for t, _ in entries:
+                i = round(t / audio_test.FRAME)
+                rest = sorted(band[i - 20: i - 2])[9]
+                self.assertGreater(max(band[i: i + 30]) - rest, 20, f"{name}: no rest before {t:.2f} s")
+            times = [w for _, words in entries for w, _ in words] if song else [t for t, _ in entries]
+            if song:  # the words that follow a rest: within a quick run the detector hears the last one
+                times = [t for before, t in zip([-1.0] + times, times) if t - before >= 0.25]
+            errors = audio_test.onset_errors(self.ogg(name), times)
+            with self.subTest(name=name, errors=errors):
+                self.assertNotIn(None, errors)
+                self.assertLessEqual(abs(sorted(errors)[len(errors) // 2] - 0.01), 0.015)
+                # Soft first sounds (the f of "Fin") are heard a little late.
+                self.assertTrue(all(-0.03 <= e <= 0.06 for e in errors))
+
+    def test_a_real_recording_brings_its_own_times_or_none(self):
+        self.build()
+        real = self.content / "audio" / "OracionesSongs" / "Oracion1_1.ogg"
+        real.parent.mkdir(parents=True)
+        subprocess.run(["sox", "-n", "-r", "44100", str(real), "synth", "6", "sine", "440"], check=True)
+        times = self.out / "OracionesSongs/Oracion1_1.times"
+        self.build()
+        self.assertFalse(times.exists(), "the made recording's times are not the real one's")
+        self.assertEqual(self.check_times()["OracionesSongs/Oracion1_1"], [])
+        given = real.with_suffix(".times")
+        given.write_text("[00:00.50] Gracias, Señor,\n[00:02.00] por este día.\n", encoding="utf-8")
+        made, _ = self.build()
+        self.assertTrue(made["OracionesSongs/Oracion1_1"])
+        self.assertEqual(times.read_bytes(), given.read_bytes())
+        self.assertEqual(self.check_times()["OracionesSongs/Oracion1_1"], [], "a publisher may time part of it")
+        given.write_text("[00:00.50] Gracias, Señor,\n[00:09.00] por este día.\n", encoding="utf-8")
+        self.build()
+        self.assertIn("outside the recording", " ".join(self.check_times()["OracionesSongs/Oracion1_1"]))
+
+    def test_the_check_names_each_fault(self):
+        self.build()
+        cases = [
+            # (times file, what to do to its text, what the problem says)
+            ("KaraokeSongs/Karaoke1_1", lambda t: t.replace("> días,", "> noches,"), '"¡Buenos noches, Señor!"'),
+            ("KaraokeSongs/Karaoke1_1", lambda t: t.replace("[00:05.00]", "[00:05.50]"), "has no line at 5.50 s"),
+            ("KaraokeSongs/Karaoke1_1", lambda t: t.replace("<00:03.69>", "<00:01.69>"), "times go back at 1.69 s"),
+            ("KaraokeSongs/Karaoke1_1", lambda t: "\n".join(t.splitlines()[:2]), "no word times for level 1's lines at 8 s"),
+            ("KaraokeSongs/Karaoke1_1-nivel2", lambda t: t.replace("<00:02.75> letra", "<00:02.75>letra"), "line 1 not in its format"),
+            ("Cuentos/Cuento1_1", lambda t: t.replace("Fin.", "Fin. Y colorín colorado."), "not in the text"),
+            ("Cuentos/Cuento1_1", lambda t: "\n".join(t.splitlines()[1:]), "times 4 sentences of the 5 the recording says"),
+            ("Cuentos/Cuento1_1", lambda t: t.replace("[00:", "[09:"), "outside the recording"),
+            ("OracionesSongs/Oracion1_2", lambda t: "\n".join(reversed(t.splitlines())), "times go back"),
+            ("OracionesSongs/Oracion1_1", None, "missing beside it"),
+        ]
+        for name, change, message in cases:
+            with self.subTest(name=name, message=message):
+                path = self.out / times_file(name)
+                original = path.read_text("utf-8")
+                path.unlink() if change is None else path.write_text(change(original), encoding="utf-8")
+                problems = self.check_times()
+                path.write_text(original, encoding="utf-8")
+                self.assertEqual([n for n, p in problems.items() if p], [name])
+                self.assertIn(message, " ".join(problems[name]))
+        # Level 2 now shows other words than its recording sings and times.
+        self.write("karaoke/level2.json", {"songs": [dict(SONG, lines=[[2, "Otra letra"], [5, "que sí suena"]])]})
+        self.assertIn("level 2's Karaoke1_1 shows \"que sí suena\"", " ".join(self.check_times()["KaraokeSongs/Karaoke1_1-nivel2"]))
+
+
 class BadCatalogues(Fixture):
     BAD_UTF8 = b'{"stories": [{"key": "Cuento1_1", "title": "\xff"}]}'
     BAD_BYTE = BAD_UTF8.index(b"\xff")
@@ -256,7 +357,7 @@ class Text(unittest.TestCase):
         self.assertFalse(content_audio.is_together("Ave María"))
 
     def test_praying_together_leaves_each_phrase_as_long_a_silence(self):
-        said = content_audio.together("Gracias, Señor,\npor este día.", "test")
+        said, times = content_audio.together("Gracias, Señor,\npor este día.", "test")
         env = pcm.envelope(said, 0.01)
         runs, current = [], None  # (sounding?, seconds)
         for level in env:
@@ -271,6 +372,27 @@ class Text(unittest.TestCase):
         long_silences = [r[1] for r in runs if not r[0] and r[1] >= 0.8]
         self.assertEqual(len(long_silences), 2, runs)
         self.assertGreaterEqual(min(long_silences), 0.8 * max(phrases))
+
+    def test_sentences_and_words_are_timed_as_the_screen_shows_them(self):
+        for paragraph, expected in [
+            ("—¿Qué te pasa, Hugo? —le preguntó Pablo.", ["—¿Qué te pasa, Hugo?", "—le preguntó Pablo."]),
+            ("El oso: «¡Grrr, grrr!». Y el niño… se rió.", ["El oso: «¡Grrr, grrr!».", "Y el niño…", "se rió."]),
+            ("—¡Hola!—dijo. Fin", ["—¡Hola!—dijo.", "Fin"]),  # no space after the mark: one sentence
+        ]:
+            self.assertEqual(content_audio.sentences(paragraph), expected)
+        # A word's time is its first syllable's; a dash sung as nothing takes the next word's time.
+        onsets = [1.0, 1.3, 1.6, 2.0, 2.4]  # Ma rí a, ven, ya
+        for line, line_onsets, expected in [
+            ("María — ven ya", onsets, [1.0, 2.0, 2.0, 2.4]),
+            ("¡María,  ven ya!", onsets, [1.0, 2.0, 2.4]),
+            ("ya —", [2.4], [2.4, 2.4]),  # a dash at the end takes the word before's
+            ("María ven", onsets, None),  # not an onset a syllable
+        ]:
+            got = content_audio.word_times(line, line_onsets)
+            self.assertEqual(got and [t for t, _ in got], expected, line)
+        self.assertEqual([w for _, w in content_audio.word_times("¡María,  ven ya!", onsets)], ["¡María,", "ven", "ya!"])
+        self.assertEqual(content_audio.stamp(62.004), "01:02.00")
+        self.assertEqual(content_audio.stamp(59.996), "01:00.00")
 
     def test_onomatopoeia_are_sounds_not_spelt(self):
         ssml = voice.reading_ssml(["El oso: «¡Grrr, grrr!». Y el niño: shhh."], 1.0, 0.3)

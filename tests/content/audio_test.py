@@ -4,7 +4,9 @@
   python3 tests/content/audio_test.py --assets build/assets [--content content]
 
 Every song, story narration and prayer must be there as 44.1 kHz OGG Vorbis at the common
-loudness, without clipping. A song must last a few seconds past its last sung word, its voice must
+loudness, without clipping, with its read-along times beside it: when each word of each line is
+sung, the words as the screen shows them, or when each sentence of the text is said, all rising
+within the recording. A song must last a few seconds past its last sung word, its voice must
 start at each line's time and stand clearly above the music; a narration must be as long as its
 text and pause at its paragraphs. A real recording from content/audio must have been copied as is.
 Exits 1 after naming every file and its problem.
@@ -92,6 +94,129 @@ def check_sung_words(info, folder, key, assets: Path):
     return problems
 
 
+_STAMP = r"\d{1,3}:[0-5]\d(?:\.\d{1,3})?"
+_TIMED_LINE = re.compile(rf"\[({_STAMP})\] ?(.*)")
+_TIMED_WORD = re.compile(rf"<({_STAMP})>(?: ([^<]*[^<\s]))?")
+_TAG = re.compile(r"\[[A-Za-z]+:.*\]")  # an LRC tag ([ar: ...]), which the app passes over
+_SPACES = re.compile(r"[ \t\r\n]+")  # where the app splits a line into its words
+
+
+def seconds(stamp: str) -> float:
+    minutes, rest = stamp.split(":")
+    return int(minutes) * 60 + float(rest)
+
+
+def _words(line: str):
+    """[(seconds, word)] of the stamps of an enhanced LRC line (a last stamp may close it with no
+    word: ""), or None when the line is not only stamps and words."""
+    found = list(_TIMED_WORD.finditer(line))
+    if not found or "".join(m.group(0) + " " for m in found).strip() != line.strip():
+        return None
+    if any(not m.group(2) for m in found[:-1]):
+        return None
+    return [(seconds(m.group(1)), m.group(2) or "") for m in found]
+
+
+def read_times(path: Path, song: bool):
+    """The entries of a times file: [(seconds, text)], for a song [(seconds, [(seconds, word)])];
+    and the numbers of the lines that are not in its format."""
+    entries, bad = [], []
+    for n, line in enumerate(path.read_text("utf-8").lstrip("\ufeff").splitlines(), 1):
+        line = line.strip()
+        if not line or _TAG.fullmatch(line):
+            continue
+        m = _TIMED_LINE.fullmatch(line)
+        body = (_words(m.group(2)) if song else m.group(2).strip()) if m else None
+        if not body:
+            bad.append(n)
+            continue
+        entries.append((seconds(m.group(1)), body))
+    return entries, bad
+
+
+def _loose(text: str) -> str:
+    return " ".join(text.split())
+
+
+def spoken_units(info):
+    """What a made narration or prayer says one after the other: the sentences of a story, the
+    lines of a prayer (its phrases)."""
+    if info["kind"] == "story":
+        return [s for paragraph in info["text"].split("\n") for s in content_audio.sentences(paragraph)]
+    return [line for line in info["text"].split("\n") if content_audio.voice.words(line)]
+
+
+def check_times(folder, key, info, assets: Path, content: Path, duration: float):
+    """The read-along times beside a recording: there, in their format, rising within it; a song's
+    lines at the catalogue's times with the words each level shows; a text's sentences all timed,
+    in order. A real recording's are the publisher's own, copied, or none."""
+    extension = content_audio.TIMES_EXTENSION[info["kind"]]
+    path = assets / folder / f"{key}{extension}"
+    real = content / "audio" / folder / f"{key}.ogg"
+    if real.exists():
+        given = real.with_suffix(extension)
+        if not given.exists():
+            return [f"has {path.name}, but its real recording brings no times"] if path.exists() else []
+        if not path.exists() or path.read_bytes() != given.read_bytes():
+            return [f"{path.name} differs from the real recording's {given}"]
+        generated = False
+    else:
+        generated = True
+    song = info["kind"] == "song"
+    if song and content_audio.music.is_instrumental(info["lines"]):
+        return [f"has {path.name}, but nothing in it is sung"] if path.exists() else []
+    if not path.exists():
+        return [f"{path.name} missing beside it: build the content again"]
+    entries, bad = read_times(path, song)
+    problems = [f"{path.name}: line {_some([str(n) for n in bad])} not in its format"] if bad else []
+    stamps = [t for t, words in entries for t in ([t] + [w for w, _ in words] if song else [t])]
+    backwards = [f"{b:.2f} s" for a, b in zip(stamps, stamps[1:]) if b < a]
+    if backwards:
+        problems.append(f"{path.name}: times go back at {_some(backwards)}")
+    outside = [f"{t:.2f} s" for t in stamps if not 0 <= t < duration]
+    if outside:
+        problems.append(f"{path.name}: times {_some(outside)} outside the recording's {duration:.1f} s")
+    if not entries and not bad:
+        problems.append(f"{path.name} times nothing")
+    if song:
+        for level, song_key, lines in info["shown"]:
+            for t, words in entries:
+                # As the app does: the lyric line within 0.05 s, and as many words.
+                text = min(((abs(t - lt), lt_text) for lt, lt_text in lines if abs(t - lt) <= 0.05), default=(0, None))[1]
+                if text is None:
+                    problems.append(f"{path.name}: level {level}'s {song_key} has no line at {t:.2f} s")
+                elif [w for _, w in words if w] != [w for w in _SPACES.split(text) if w]:
+                    problems.append(f"{path.name}: at {t:.2f} s it times \"{' '.join(w for _, w in words)}\", "
+                                    f"level {level}'s {song_key} shows \"{text}\"")
+            untimed = [f"{t:g} s" for t, text in lines
+                       if content_audio.voice.words(text) and not any(abs(t - et) <= 0.05 for et, _ in entries)]
+            if generated and untimed:
+                problems.append(f"{path.name}: no word times for level {level}'s lines at {_some(untimed)}")
+    else:
+        # Each sentence must be found in the text after the one before, as the app places them.
+        text, at, missing, places = _loose(info["text"]), 0, [], []
+        for _, sentence in entries:
+            found = text.find(_loose(sentence), at)
+            if found < 0:
+                missing.append(f'"{sentence[:40]}"')
+            else:
+                at = found + 1
+                places.append(found)
+        if missing:
+            problems.append(f"{path.name}: {_some(missing, 3)} not in the text (or not in that order)")
+        elif generated:
+            units, starts, at = spoken_units(info), [], 0
+            for unit in units:
+                starts.append(text.find(_loose(unit), at))
+                at = starts[-1] + len(_loose(unit))
+            if len(entries) != len(units):
+                problems.append(f"{path.name}: times {len(entries)} sentences of the {len(units)} the recording says")
+            elif places != starts:
+                wrong = [f'"{entries[k][1][:40]}"' for k, (a, b) in enumerate(zip(places, starts)) if a != b]
+                problems.append(f"{path.name}: {_some(wrong, 3)} found elsewhere in the text than the sentence it times")
+    return problems
+
+
 def run(cmd) -> subprocess.CompletedProcess:
     return subprocess.run(cmd, capture_output=True)
 
@@ -117,14 +242,41 @@ def loudness_and_peak(path: Path):
     return (value(i[-1]) if i else None), (value(p[-1]) if p else None)
 
 
-def envelope(path: Path, band: bool):
-    """Level per 10 ms in dBFS: of the voice band (1.8-3.8 kHz, where the music is quiet), or of
-    everything."""
+def envelope(path: Path, band: bool, frame: float = FRAME):
+    """Level per frame (10 ms) in dBFS: of the voice band (1.8-3.8 kHz, where the music is quiet),
+    or of everything."""
     chain = "highpass=f=1800,highpass=f=1800,lowpass=f=3800" if band else "anull"
     r = run(["ffmpeg", "-v", "error", "-i", str(path), "-af", chain, "-ac", "1", "-ar", str(ENV_RATE),
              "-f", "s16le", "-"])
-    raw, n = r.stdout, int(ENV_RATE * FRAME) * 2
+    raw, n = r.stdout, int(ENV_RATE * frame) * 2
     return [20 * math.log10(max(1, audioop.rms(raw[i:i + n], 2)) / 32768) for i in range(0, len(raw) - n + 1, n)]
+
+
+ONSET_FRAME, ONSET_RATE = 0.005, 16000
+
+
+def onset_errors(path: Path, times):
+    """For each time (seconds), where the voice nearest it starts, less the time: positive when
+    the sound comes after the time. The voice starts where its level first comes within 20 dB of
+    its peak of the next 0.2 s, 10 dB at least over the quietest of the 0.1 s before it; it is
+    heard over 1.8 kHz, where the music is quiet and a hiss (s, f) is loud. A nasal's hum (m, n)
+    is under that: it is found at its vowel. None where no sound starts near the time."""
+    r = run(["ffmpeg", "-v", "error", "-i", str(path), "-af", "highpass=f=1800,highpass=f=1800", "-ac", "1",
+             "-ar", str(ONSET_RATE), "-f", "s16le", "-"])
+    raw, n = r.stdout, int(ONSET_RATE * ONSET_FRAME) * 2
+    env = [20 * math.log10(max(1, audioop.rms(raw[i:i + n], 2)) / 32768) for i in range(0, len(raw) - n + 1, n)]
+    per_second = round(1 / ONSET_FRAME)
+    out = []
+    for t in times:
+        i0 = int(round(t * per_second))
+        floor = min(env[max(0, i0 - per_second // 10): max(1, i0 - 1)], default=-120.0)
+        peak = max(env[max(0, i0 - 6): i0 + per_second // 5], default=-120.0)
+        start = None
+        if peak - floor >= 15:
+            level = max(floor + 10, peak - 20)
+            start = next((i for i in range(max(0, i0 - 8), min(len(env), i0 + 30)) if env[i] >= level), None)
+        out.append(None if start is None else start * ONSET_FRAME - t)
+    return out
 
 
 def _median(xs):
@@ -260,13 +412,13 @@ def check(folder, key, info, assets: Path, content: Path):
     path = assets / folder / f"{key}.ogg"
     if not path.exists():
         return ["missing"]
-    real = content / "audio" / folder / f"{key}.ogg"
-    if real.exists():
-        return [] if real.read_bytes() == path.read_bytes() else ["differs from the real recording " + str(real)]
-    problems = []
     p = probe(path)
     if p is None:
         return ["not a readable audio file"]
+    problems = check_times(folder, key, info, assets, content, p["duration"])
+    real = content / "audio" / folder / f"{key}.ogg"
+    if real.exists():
+        return problems + ([] if real.read_bytes() == path.read_bytes() else ["differs from the real recording " + str(real)])
     if p["codec"] != "vorbis" or p["rate"] != 44100 or p["channels"] not in (1, 2):
         problems.append(f"is {p['codec']} at {p['rate']} Hz with {p['channels']} channels; "
                         "OGG Vorbis at 44100 Hz, mono or stereo expected")
