@@ -4,8 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "karaoke/KaraokePlayerController.h"
-#include "karaoke/TimeText.h"
+#include "common/KaraokePlayerController.h"
+#include "common/TimeText.h"
 
 namespace cz {
 

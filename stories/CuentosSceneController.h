@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/SceneController.h"
-#include "karaoke/KaraokePlayerController.h"
+#include "common/KaraokePlayerController.h"
 #include "stories/CuentoItemController.h"
 #include "stories/CuentosTexts.h"
 #include "toolkit/Label.h"

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/SceneController.h"
-#include "karaoke/KaraokePlayerController.h"
-#include "karaoke/SongItemController.h"
+#include "common/KaraokePlayerController.h"
+#include "common/SongItemController.h"
 #include "stories/OracionesLyrics.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layers hold by themselves: every include runs downwards.
 
-  engine   <- toolkit <- core <- screens, karaoke, videos, images; karaoke <- stories
+  engine   <- toolkit <- core <- common <- karaoke, stories
+                         core <- screens, videos, images
   engine   <- platform (the only layer that may include SDL, curl or mpv)
 
 Prints each include that breaks the rule (file:line) and exits 1 when there is one.
@@ -19,10 +20,11 @@ ALLOWED = {
     "toolkit": {"engine", "toolkit"},
     "platform": {"engine", "platform"},
     "core": APP,
+    "common": APP | {"common"},
     "screens": APP | {"screens"},
-    "karaoke": APP | {"karaoke"},
+    "karaoke": APP | {"common", "karaoke"},
     "videos": APP | {"videos"},
-    "stories": APP | {"karaoke", "stories"},
+    "stories": APP | {"common", "stories"},
     "images": APP | {"images"},
 }
 LAYERS = set(ALLOWED)
@@ -67,7 +69,7 @@ def self_test() -> bool:
             (Path(tmp) / name).parent.mkdir(parents=True, exist_ok=True)
             (Path(tmp) / name).write_text(text)
         found = sorted(problems(Path(tmp)))
-    expected = ["core/C.cpp:1", "engine/A.h:1", "stories/S.cpp:2", "toolkit/T.cpp:1"]
+    expected = ["core/C.cpp:1", "engine/A.h:1", "stories/S.cpp:1", "stories/S.cpp:2", "toolkit/T.cpp:1"]
     if [f.split(": ")[0] for f in found] != expected:
         print("the layer check itself is broken; it found:", *found, sep="\n  ")
         return False

@@ -1,12 +1,12 @@
 #include "KaraokePlayerController.h"
 
+#include "common/TimeText.h"
 #include "core/ButtonUIScript.h"
 #include "core/GameState.h"
 #include "core/LocalizedMessages.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "karaoke/TimeText.h"
 #include "toolkit/SpriteBase.h"
 
 namespace cz {
