@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "SharedLibrary.h"
 #include "engine/Log.h"
@@ -14,7 +15,8 @@ namespace {
 // libmpv and the two hundred libraries it brings are loaded when the first movie plays.
 #define MPV_FUNCTIONS(X)                                                                        \
     X(mpv_create) X(mpv_set_option_string) X(mpv_initialize) X(mpv_command_string) X(mpv_command) \
-    X(mpv_set_property_string) X(mpv_wait_event) X(mpv_error_string) X(mpv_terminate_destroy)
+    X(mpv_command_ret) X(mpv_free_node_contents) X(mpv_set_property_string) X(mpv_wait_event) X(mpv_error_string)   \
+    X(mpv_terminate_destroy)
 struct MpvApi {
     CZ_LIBRARY_FIELDS(MPV_FUNCTIONS)
 };
@@ -137,19 +139,27 @@ void MpvMoviePlayer::play(const std::string& url, const MovieOptions& options) {
     failed_ = false;
     if (!mpv_ && !start(options)) {
         failed_ = true;
+        filmEnded();
         return;
     }
     if (host_) host_->showMovieWindow(area_);
     setProperty("pause", "no");
     const char* command[] = {"loadfile", url.c_str(), "replace", nullptr};
-    if (mpvApi()->mpv_command(mpv_, command) < 0) {
+    mpv_node result{};
+    if (mpvApi()->mpv_command_ret(mpv_, command, &result) < 0) {
         Log::info("El reproductor no puede abrir: " + url);
         failed_ = true;
         filmEnded();
         return;
     }
+    // The film's entry in mpv's playlist: the events of the films before it name theirs.
+    currentEntry_ = -1;
+    if (result.format == MPV_FORMAT_NODE_MAP)
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 && result.u.list->values[i].format == MPV_FORMAT_INT64)
+                currentEntry_ = result.u.list->values[i].u.int64;
+    mpvApi()->mpv_free_node_contents(&result);
     playing_ = true;
-    awaitingStart_ = true;
 }
 
 void MpvMoviePlayer::setProperty(const char* name, const std::string& value) {
@@ -159,7 +169,6 @@ void MpvMoviePlayer::setProperty(const char* name, const std::string& value) {
 void MpvMoviePlayer::filmEnded() {
     if (playing_) Log::info("Fin del vídeo.");
     playing_ = false;
-    awaitingStart_ = false;
     if (host_) host_->hideMovieWindow();
 }
 
@@ -200,15 +209,13 @@ void MpvMoviePlayer::poll() {
     while (mpv_) {
         mpv_event* e = mpvApi()->mpv_wait_event(mpv_, 0);
         if (e->event_id == MPV_EVENT_NONE) return;
-        if (e->event_id == MPV_EVENT_START_FILE) {
-            if (auto* started = static_cast<mpv_event_start_file*>(e->data); started && awaitingStart_) {
-                currentEntry_ = started->playlist_entry_id;
-                awaitingStart_ = false;
-            }
-        } else if (e->event_id == MPV_EVENT_END_FILE) {
+        if (e->event_id == MPV_EVENT_END_FILE) {
             auto* end = static_cast<mpv_event_end_file*>(e->data);
-            // Only the end of the film that plays now: one stopped or replaced here ends later.
-            if (!end || !playing_ || awaitingStart_ || end->playlist_entry_id != currentEntry_) continue;
+            // Only the end of the film that plays now: one stopped or replaced here ends later
+            // (a libmpv that names no entries: every end but a stop is this one's).
+            const bool thisFilm = end && (currentEntry_ < 0 ? end->reason != MPV_END_FILE_REASON_STOP
+                                                            : end->playlist_entry_id == currentEntry_);
+            if (!thisFilm || !playing_) continue;
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 Log::info(std::string("El vídeo no se pudo reproducir: ") + mpvApi()->mpv_error_string(end->error));
                 failed_ = true;

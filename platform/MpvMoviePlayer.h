@@ -67,7 +67,6 @@ private:
     bool captions_ = false;
     bool ownWindow_ = false;  // mpv's own full-screen window: the app's window takes no child
     Rect area_{0, 0, kDesignWidth, kDesignHeight};
-    bool awaitingStart_ = false;  // a film was handed to mpv, which has not started it yet
     long long currentEntry_ = -1;  // mpv's playlist entry of the film that plays
 };
 

@@ -64,6 +64,9 @@ public:
     void upButton(GameObject*) {}
     void downPlayButton(GameObject*) {}
     bool isThisVideoDownloaded() const { return isDownloaded; }
+    /// What a finished download must match (the screen sets it from the catalogue with setItem;
+    /// an empty one checks nothing).
+    void setExpectedFile(Downloader::Expected e) { expected = std::move(e); }
     /// The end of a download (of this tile's file or of another tile's).
     void onDownloaderTaskComplete(const DownloadedItemInfo& info);
 

@@ -57,8 +57,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.path not in cut_once:  # the first answer for a file stops halfway
             cut_once.add(self.path)
             limit = len(data) // 2
-        for at in range(0, limit, 8192):
-            self.wfile.write(body[at:min(at + 8192, limit)])
+        step = max(8192, len(data) // 40)  # about two seconds a whole file, whatever its size
+        for at in range(0, limit, step):
+            self.wfile.write(body[at:min(at + step, limit)])
             self.wfile.flush()
             time.sleep(0.05)  # slow enough for the script to see the percentage rise
         print("sent", self.path, start, limit, flush=True)

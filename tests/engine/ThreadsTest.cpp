@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -13,8 +14,17 @@
 namespace cz::test {
 namespace {
 
+/// Keeps every line it is given (the recorder of the script driver keeps a bounded window).
+struct EveryLineSink : LogSink {
+    EveryLineSink() { Log::addSink(this); }
+    ~EveryLineSink() override { Log::removeSink(this); }
+    void write(LogLevel, const std::string& message) override { lines.push_back(message); }
+    int count(const std::string& message) const { return int(std::count(lines.begin(), lines.end(), message)); }
+    std::vector<std::string> lines;
+};
+
 TEST(LogThreads, LinesFromManyThreadsReachEverySinkWholeAndOneAtATime) {
-    RecordingLogSink first, second;
+    EveryLineSink first, second;
     constexpr int kThreads = 4, kLines = 2000;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
@@ -23,11 +33,11 @@ TEST(LogThreads, LinesFromManyThreadsReachEverySinkWholeAndOneAtATime) {
         });
     // Sinks come and go on the main thread while the others write.
     for (int i = 0; i < 200; ++i) {
-        RecordingLogSink passing;
+        EveryLineSink passing;
         Log::info("principal");
     }
     for (std::thread& t : threads) t.join();
-    for (const RecordingLogSink* sink : {&first, &second}) {
+    for (const EveryLineSink* sink : {&first, &second}) {
         ASSERT_EQ(sink->lines.size(), size_t(kThreads * kLines + 200));
         for (int t = 0; t < kThreads; ++t) EXPECT_EQ(sink->count("hilo " + std::to_string(t)), kLines);
     }

@@ -10,7 +10,12 @@ namespace cz::test {
 namespace {
 
 struct VideoItemTest : ::testing::Test, VideosScreen {
-    VideoItemTest() { open(1); }
+    VideoItemTest() {
+        open(1);
+        // The flows deliver bodies of their own: the catalogue's sizes and digests are those of
+        // the real films (what a mismatch does is ResumeTest's).
+        for (size_t i = 0; i < screen->scrollContainer->children().size(); ++i) tile(i).setExpectedFile({});
+    }
     VirtualHttpClient::State& transfer() { return world.http.last(); }
     std::string progressText(size_t i) { return tile(i).lblProgreso->text; }
 };
