@@ -1,10 +1,16 @@
 // How long a frame of each screen takes to draw on this machine's renderer (headless: SDL's
-// software renderer), at the design size and at a wide phone's size: the median (p50) and the
-// 99th percentile (p99) of 300 frames, each timed alone, and their mean. In every measured frame
-// something moves: a small square, drawn last, on top of the screen, steps along the bottom edge.
-// So no frame equals the one before (the unchanged-frame shortcut never skips one; a frame that
-// was not presented all the same is counted and reported), and whatever the renderer keeps of
-// what did not move stays valid, as in any animated frame of the app.
+// software renderer), at the design size, a wide phone's and a large tablet's: the median (p50)
+// and the 99th percentile (p99) of frames each timed alone, three ways for each screen:
+//
+//   whole   the screen drawn whole every frame, as when it or a panel opens (no still layer, no
+//           changed regions, no unchanged frame skipped);
+//   action  what a child does there: a story or a list scrolling, the picture browser's slide, a
+//           song or a prayer playing, a tile popping in as it is tapped;
+//   still   nothing changes: the frame the app draws while a child looks.
+//
+// One row per screen, size and kind, in this form (read by checks outside the repository):
+//
+//   Cuentos scrolling  2340x1080  action  p50 3.10 ms  p99 3.80 ms
 //
 // Then the time to the first frame of a headless start: exec of
 // `cantaluz --headless --fixed-dt 0.016666 --script S`, where S is the one line `dump`, until the
@@ -12,7 +18,7 @@
 // app's first frame is drawn, and a terminal gets each line as it is written), and until the
 // process has ended; the median of 11 starts.
 //
-//   build/default/bench/frame_bench [ASSETS_DIR]
+//   build/default/bench/frame_bench [ASSETS_DIR]     (CANTALUZ_BENCH_SCREEN="Cuentos grid": that screen only)
 
 #include <SDL.h>
 #include <poll.h>
@@ -27,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +51,7 @@
 #include "images/ImageBrowserController.h"
 #include "stories/CuentosSceneController.h"
 #include "stories/OracionesSceneController.h"
-#include "toolkit/Sprite.h"
+#include "toolkit/ScrollArea.h"
 
 namespace {
 
@@ -60,14 +67,28 @@ double percentile(std::vector<double> values, double p) {
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
-/// The moving square: the last child of the screen's root, so it is drawn over everything.
-cz::GameObject* addMover(cz::Engine& engine) {
-    auto object = std::make_unique<cz::GameObject>("BenchMover");
-    auto* square = object->addComponent<cz::Sprite>();
-    square->spriteName = "blanco";
-    square->width = square->height = 12;
-    square->color = cz::Color::rgb255(230, 40, 90);
-    return engine.sceneRoot()->addChild(std::move(object));
+/// The first object named `name` in the tree under `root` (depth first), or null.
+cz::GameObject* findNamed(cz::GameObject* root, const std::string& name) {
+    if (!root || root->name == name) return root;
+    for (const auto& child : root->children())
+        if (cz::GameObject* found = findNamed(child.get(), name)) return found;
+    return nullptr;
+}
+
+/// Scrolls `area` 14 design pixels a frame, down and back up.
+std::function<void(int)> scrolling(cz::ScrollArea* area) {
+    return [area, position = 0.f, step = 14.f](int) mutable {
+        if (position + step > area->maxScroll() || position + step < 0) step = -step;
+        position += step;
+        area->setScrollPosition(position);
+    };
+}
+
+/// Prints one row of the table.
+void report(const std::string& screen, int w, int h, const char* kind, const std::vector<double>& times) {
+    std::printf("%s  %dx%d  %s  p50 %.2f ms  p99 %.2f ms\n", screen.c_str(), w, h, kind, percentile(times, 50),
+                percentile(times, 99));
+    std::fflush(stdout);
 }
 
 struct Start {
@@ -148,7 +169,8 @@ int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string assetsDir = argc > 1 ? argv[1] : CANTALUZ_BENCH_ASSETS;
     cz::registerAppTypes();
-    for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}}) {
+    const char* only = std::getenv("CANTALUZ_BENCH_SCREEN");  // one screen only (its name in the table)
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}, std::pair{2560, 1600}}) {
         cz::FolderAssetSource assets(assetsDir);
         cz::SdlPlatform platform;
         cz::WindowOptions options;
@@ -161,16 +183,18 @@ int main(int argc, char** argv) {
         }
         cz::VirtualAudio audio;
         auto* renderer = static_cast<cz::SdlRenderer*>(platform.renderer());
-        // "Cuentos grid": level 3's tiles. "Cuentos": its longest story open, at rest and while it scrolls; then a story of
-        // 50,000 characters while it scrolls. "Oraciones": a prayer's panel open.
-        for (const std::string screen : {"Main", "Menu", "Karoke", "Cuentos grid", "Cuentos", "Cuentos scrolling", "Cuentos 50000 scrolling",
-                                         "Oraciones panel", "Imagenes", "Imagenes browsing", "Videos"}) {
-            const std::string scene = screen.substr(0, screen.find(' '));
+        // "Cuentos grid": level 3's tiles. "Cuentos scrolling": its longest story open, scrolling; then a story of
+        // 50,000 characters. "Oraciones panel": a prayer's panel open, the prayer playing.
+        for (const std::string screen : {"Main", "Menu", "Karaoke playing", "Cuentos grid", "Cuentos scrolling",
+                                         "Cuentos 50000 scrolling", "Oraciones panel", "Imagenes", "Imagenes browsing",
+                                         "Videos"}) {
+            if (only && screen != only) continue;
+            std::string scene = screen.substr(0, screen.find(' '));
+            if (scene == "Karaoke") scene = "Karoke";  // the screen file's name
             cz::GameState::Instance().setCurrentLevelSelected(scene == "Cuentos" ? 3 : 1);
             cz::Engine engine({&assets, renderer, &audio, nullptr, nullptr});
             engine.sceneNames = cz::Utils::sceneNames();
             engine.drawEachFrame = false;  // until the measured frames (and a few before them)
-            const bool browsing = screen == "Imagenes browsing";  // the gallery with its browser open
             if (std::string e = engine.loadFirstScene(scene); !e.empty()) {
                 std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
                 return 1;
@@ -179,72 +203,91 @@ int main(int argc, char** argv) {
             // first one stays under its opaque fade overlay (the loading screen's is never cleared).
             engine.loadScene(scene);
             for (int i = 0; i < 150; ++i) engine.frame(1.0 / 60);  // settle: faded in, textures loaded, lists built
-            std::string label = screen;
-            if (browsing) {
+            // What a child does there, one step a frame.
+            std::function<void(int)> action;
+            cz::GameObject* popping = nullptr;  // a tile popping in as it is tapped
+            cz::GameObject* root = engine.sceneRoot();
+            if (screen == "Main") popping = findNamed(root, "Level2");
+            if (screen == "Menu") popping = findNamed(root, "Tiles");
+            if (screen == "Imagenes" || screen == "Videos") popping = findNamed(root, "Items");
+            if (popping && popping->name != "Level2") popping = popping->child(1);
+            if (screen == "Imagenes browsing") {  // the gallery with its browser open, sliding to the next picture
                 auto* browser = engine.find("ImageBrowser")->getComponent<cz::ImageBrowserController>();
                 browser->showWithImageName(browser->listImageNames.front());
-                engine.frame(1.0 / 60);
-            }
-            cz::ScrollArea* scrolling = nullptr;
-            if (screen != "Cuentos grid" && scene == "Cuentos") {
-                auto* stories = engine.find("Controller")->getComponent<cz::CuentosSceneController>();
-                cz::GameObject* longest = stories->cuentoItems().front();
-                for (cz::GameObject* tile : stories->cuentoItems())
-                    if (tile->getComponent<cz::CuentoItemController>()->getCuentoText().size() >
-                        longest->getComponent<cz::CuentoItemController>()->getCuentoText().size())
-                        longest = tile;
-                auto* item = longest->getComponent<cz::CuentoItemController>();
-                if (screen == "Cuentos 50000 scrolling") {
-                    std::string text;
-                    while (text.size() < 50000) text += item->getCuentoText() + "\n";
-                    item->setCuentoItem(item->getCuentoTitle(), item->getCuentoFileName(), text, item->getCuentoSpriteName(),
-                                        item->getCuentoSpriteName() + "_min");
-                }
-                stories->onCuentoChangedFromCuentoItem(longest);
                 for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
-                if (screen != "Cuentos") scrolling = stories->scrollAreaController;
-                else label = "Cuentos story";
+                action = [browser](int i) {
+                    if (i % 30 == 0) browser->loadNextImage();
+                };
+            }
+            if (scene == "Cuentos") {
+                auto* stories = engine.find("Controller")->getComponent<cz::CuentosSceneController>();
+                if (screen == "Cuentos grid") {
+                    popping = stories->cuentoItems()[5];
+                } else {
+                    cz::GameObject* longest = stories->cuentoItems().front();
+                    for (cz::GameObject* tile : stories->cuentoItems())
+                        if (tile->getComponent<cz::CuentoItemController>()->getCuentoText().size() >
+                            longest->getComponent<cz::CuentoItemController>()->getCuentoText().size())
+                            longest = tile;
+                    auto* item = longest->getComponent<cz::CuentoItemController>();
+                    if (screen == "Cuentos 50000 scrolling") {
+                        std::string text;
+                        while (text.size() < 50000) text += item->getCuentoText() + "\n";
+                        item->setCuentoItem(item->getCuentoTitle(), item->getCuentoFileName(), text,
+                                            item->getCuentoSpriteName(), item->getCuentoSpriteName() + "_min");
+                    }
+                    stories->onCuentoChangedFromCuentoItem(longest);
+                    for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
+                    action = scrolling(stories->scrollAreaController);
+                }
             }
             if (scene == "Oraciones") {
                 auto* prayers = engine.find("Controller")->getComponent<cz::OracionesSceneController>();
                 prayers->onSongChangedFromSongItem(prayers->containerSongItems->child(13));
                 for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
+                if (cz::GameObject* text = findNamed(root, "Texto")) action = scrolling(text->getComponent<cz::ScrollArea>());
             }
+            cz::KaraokePlayerController* song = nullptr;
             if (auto* player = scene == "Karoke" ? engine.find("Player") : nullptr) {  // the karaoke screen while its song plays
-                player->getComponent<cz::KaraokePlayerController>()->Play();
+                song = player->getComponent<cz::KaraokePlayerController>();
+                song->Play();
                 for (int i = 0; i < 400; ++i) engine.frame(1.0 / 60);  // into the song's lines
-                label += " playing";
             }
-            cz::GameObject* mover = addMover(engine);
+            if (popping)
+                action = [popping](int i) {
+                    const float s = 0.8f + 0.2f * float(i % 20) / 19;
+                    popping->localScale = {s, s, 1};
+                };
             engine.drawEachFrame = true;
-            // What the first drawn frames load, and the renderer's still layer: it grows over what
-            // has not changed for half a second, so the first frames after a change draw in full
-            // (about the cost of a frame before the layer existed).
-            for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
-            const int frames = 300;
-            std::vector<double> times;
-            int notDrawn = 0;
-            float position = 0, step = 14;  // design pixels a frame, down and back up
-            for (int i = 0; i < frames; ++i) {
-                if (scrolling) {
-                    if (position + step > scrolling->maxScroll() || position + step < 0) step = -step;
-                    position += step;
-                    scrolling->setScrollPosition(position);
+            auto timed = [&](int frames, const std::function<void(int)>& step, bool whole, int* notDrawn) {
+                std::vector<double> times;
+                for (int i = 0; i < frames; ++i) {
+                    if (step) step(i);
+                    if (whole) renderer->invalidate();
+                    const auto t0 = Clock::now();
+                    engine.frame(1.0 / 60);
+                    times.push_back(msSince(t0));
+                    if (notDrawn) *notDrawn += !renderer->lastFramePresented();
                 }
-                mover->localPosition = {float(8 + (i * 5) % 1008), 8, 0};
-                const auto t0 = Clock::now();
-                engine.frame(1.0 / 60);
-                times.push_back(msSince(t0));
-                notDrawn += !renderer->lastFramePresented();
-            }
-            double sum = 0;
-            for (double t : times) sum += t;
-
-            std::printf("%-24s %4dx%-4d  p50 %6.2f ms  p99 %6.2f ms  mean %6.2f ms", label.c_str(), w, h, percentile(times, 50),
-                        percentile(times, 99), sum / frames);
-            if (notDrawn) std::printf("  (%d of %d frames not drawn)", notDrawn, frames);
-            std::printf("\n");
-            std::fflush(stdout);
+                return times;
+            };
+            // The still layer grows over what has not changed for half a second: the first frames
+            // after a change draw in full, as a screen that opens does.
+            renderer->drawWholeFrames(true);
+            timed(5, nullptr, true, nullptr);
+            const std::vector<double> whole = timed(w * h > 3000000 ? 40 : 60, nullptr, true, nullptr);
+            renderer->drawWholeFrames(false);
+            timed(60, action, false, nullptr);
+            int notDrawn = 0;
+            const std::vector<double> acting = timed(300, action, false, &notDrawn);
+            if (popping) popping->localScale = {1, 1, 1};
+            if (song) song->PausePlayer();
+            timed(60, nullptr, false, nullptr);  // comes to rest
+            const std::vector<double> still = timed(300, nullptr, false, nullptr);
+            report(screen, w, h, "whole", whole);
+            report(screen, w, h, "action", acting);
+            report(screen, w, h, "still", still);
+            if (notDrawn == 300) std::fprintf(stderr, "frame_bench: %s: nothing moved in its action\n", screen.c_str());
         }
         cz::GameState::resetForTests();
     }

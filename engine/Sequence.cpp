@@ -23,13 +23,13 @@ void Sequence::promise_type::unhandled_exception() {
     std::terminate();
 }
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+CoroutineTransfer Sequence::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
         if (p.root) p.root->leaf = p.continuation;
-        return p.continuation;
+        return transferTo(p.continuation);
     }
-    return std::noop_coroutine();
+    return transferToNone();
 }
 
 Sequence& Sequence::operator=(Sequence&& o) noexcept {
@@ -45,12 +45,12 @@ Sequence::~Sequence() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Sequence::ChildAwaiter::await_suspend(Handle parent) noexcept {
+CoroutineTransfer Sequence::ChildAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& c = child.handle_.promise();
     c.root = parent.promise().root;
     c.continuation = parent;
     if (c.root) c.root->leaf = child.handle_;
-    return child.handle_;
+    return transferTo(child.handle_);
 }
 
 namespace {

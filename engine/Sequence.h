@@ -17,7 +17,7 @@
 // ends its own owner goes on to its next wait, then ends).
 // Write `bool ok = co_await x;` and then test `ok`; name a lambda before awaiting with it.
 
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +48,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            CoroutineTransfer await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -82,7 +82,7 @@ private:
 struct Sequence::ChildAwaiter {
     Sequence child;
     bool await_ready() const noexcept { return !child.handle_; }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    CoroutineTransfer await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 };
 inline Sequence::ChildAwaiter Sequence::operator co_await() && { return ChildAwaiter{std::move(*this)}; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "core/GameState.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "common/ReadAlongTimes.h"
+#include "common/TimeText.h"
 
 namespace cz {
 
@@ -107,6 +110,30 @@ std::string KaraokeLyrics::recordingOfSong(const std::string& songKeyInDictionar
         first = false;
     }
     return songKeyInDictionary;
+}
+
+std::vector<std::vector<float>> KaraokeLyrics::wordTimesOfSong(const std::string& recording, const LineTable& lines) {
+    std::vector<std::vector<float>> times(lines.size());
+    const auto text = readTimesBeside(recording, ".lrc", "la letra se ilumina por líneas");
+    if (!text) return times;
+    const std::string file = recording + ".lrc";
+    for (const TimedLine& timed : parseEnhancedLrc(*text, file)) {
+        size_t nearest = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (std::fabs(lines[i].first - timed.time) <= 0.05f &&
+                (nearest == lines.size() || std::fabs(lines[i].first - timed.time) < std::fabs(lines[nearest].first - timed.time)))
+                nearest = i;
+        if (nearest == lines.size()) {
+            Log::info("La línea de " + file + " a los " + floatText(timed.time) + " s no es de ninguna línea de la canción: se omite.");
+            continue;
+        }
+        if (wordEnds(lines[nearest].second).size() != timed.words.size()) {
+            Log::info("La línea \"" + lines[nearest].second + "\" de " + file + " no tiene las mismas palabras que la canción: sus palabras no se iluminan.");
+            continue;
+        }
+        for (const TimedWord& w : timed.words) times[nearest].push_back(w.time);
+    }
+    return times;
 }
 
 }  // namespace cz

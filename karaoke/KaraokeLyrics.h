@@ -23,6 +23,9 @@ public:
     /// Song key -> its lines, in the level's display order.
     using SongTable = OrderedMap<std::string, LineTable>;
 
+    /// The packaged folder of the songs' recordings and their times.
+    static inline const std::string kSongsFolder = "KaraokeSongs";
+
     static const SongTable& getLyricsDictionaryForCurrentLevel();
     /// The titles of the current level's songs, in the order of its song table.
     static const std::vector<std::string>& getKarokeTitlesForCurrentLevel();
@@ -35,6 +38,12 @@ public:
     /// followed by "-nivel" and the lowest level whose copy has these very lines
     /// ("Karaoke1_11-nivel2").
     static std::string recordingOfSong(const std::string& songKeyInDictionary);
+
+    /// The time of each word of each of `lines` (in their order; an empty list for a line without
+    /// times), from the enhanced LRC beside the recording (`recording` + ".lrc"). An LRC line goes
+    /// to the line whose time is within 0.05 s of its own and must have as many words; one that
+    /// does not is logged and left out. No file: every list empty, logged once.
+    static std::vector<std::vector<float>> wordTimesOfSong(const std::string& recording, const LineTable& lines);
 
     /// The song table and titles of a level (1, 2 or 3; another value reads level 1).
     static const SongTable& songsOfLevel(int level);
@@ -58,6 +67,7 @@ struct KaraokeSong {
     std::string title;
     const KaraokeLyrics::LineTable* dictLyrics = nullptr;
     std::vector<float> listKeys;
+    std::vector<std::vector<float>> wordTimes;  // per line (listKeys' order): its words' times, or none
 };
 
 }  // namespace cz

@@ -27,11 +27,13 @@ void KaraokeSceneController::describe(Describer<KaraokeSceneController>& d) {
 void KaraokeSceneController::onEnable() {
     KaraokeSongController::onLyricUpdated.subscribe(this, [this](const std::vector<std::string>& l) { OnLyricUpdated(l); });
     SongItemController::onSongChanged.subscribe(this, [this](GameObject* item) { onSongChangedFromSongItem(item); });
+    KaraokeSongController::onWordsLit.subscribe(this, [this](const std::string& line, size_t lit) { onWordsLit(line, lit); });
 }
 
 void KaraokeSceneController::onDisable() {
     KaraokeSongController::onLyricUpdated.unsubscribe(this);
     SongItemController::onSongChanged.unsubscribe(this);
+    KaraokeSongController::onWordsLit.unsubscribe(this);
 }
 
 void KaraokeSceneController::start() {
@@ -56,6 +58,18 @@ void KaraokeSceneController::applyColorScheme() {
     sprHighLightLyricLine->color = colorScheme.colorTopBar;
     backgroundLyrics->color = colorScheme.colorBottomBar;
     backgroundPlayer->color = colorScheme.colorBottomBar;
+    const int level = GameState::Instance().CurrentLevelSelected();
+    lblLyricLine1->highlightColor = kSungWordColors[level >= 1 && level <= 3 ? level - 1 : 0];
+}
+
+// On the bar of the level's top-bar colour, where the unsung words are white: a sunny yellow on
+// blue, a deep plum on orange and on green (where yellow would hardly part from white).
+const Color KaraokeSceneController::kSungWordColors[3] = {Color::rgb255(255, 232, 110), Color::rgb255(112, 38, 120),
+                                                           Color::rgb255(88, 36, 112)};
+
+void KaraokeSceneController::onWordsLit(const std::string& line, size_t litBytes) {
+    if (lblLyricLine1->text == line) lblLyricLine1->setHighlight(0, litBytes);
+    else lblLyricLine1->clearHighlight();
 }
 
 Sequence KaraokeSceneController::setSongItems(std::function<void(bool)> finished) {

@@ -2,7 +2,8 @@
 // The karaoke screen ("Karoke"): the level's songs in three columns of six entries popping in,
 // the first one selected and loaded; the current lyric line on a highlight bar with the two lines
 // after it, all three gliding into place at each new line; a song change from the list; the
-// shared audio player.
+// shared audio player. Where the song's recording brings its words' times, the words of the
+// current line take the level's colour for sung words as they are sung (kSungWordColors).
 //
 // Screen data: lblTitle, sprTopBar, backgroundLyrics, backgroundPlayer, sprHighLightLyricLine,
 // lblLyricLine1..3, audioPlayer, songItemToInstantiate (hidden template with a SongItemController
@@ -37,7 +38,7 @@ public:
     KaraokeSongController* karaokeSongController = nullptr;
     Sprite* sprLevelSelected = nullptr;
 
-    static inline const std::string kSongsFolder = "KaraokeSongs";
+    static inline const std::string kSongsFolder = KaraokeLyrics::kSongsFolder;
     static inline const std::string kPrefixLevelSprite = "caraoke_";
 
     void start() override;
@@ -51,6 +52,10 @@ public:
     void initializeLyrics(const std::vector<std::string>& lyricsLines);
     void OnLyricUpdated(const std::vector<std::string>& listLyricLines);
     void onSongChangedFromSongItem(GameObject* songItemSelected);
+    /// Lights the sung part of the current line (when the first label shows that line).
+    void onWordsLit(const std::string& line, size_t litBytes);
+    /// The colour of sung words on the current line's bar, per level (index 0: level 1).
+    static const Color kSungWordColors[3];
 
     GameObject* selectedItem() const { return songItemCurrentlySelected; }
 

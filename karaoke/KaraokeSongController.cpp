@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "common/KaraokePlayerController.h"
+#include "common/ReadAlongTimes.h"
 #include "common/TimeText.h"
 
 namespace cz {
@@ -13,7 +14,11 @@ void KaraokeSongController::loadSongForKaraoke(const std::string& songFileName) 
     auto song = std::make_unique<KaraokeSong>();
     song->dictLyrics = &KaraokeLyrics::getLyricsForSong(songFileName);
     for (const auto& [time, line] : *song->dictLyrics) song->listKeys.push_back(time);
+    song->wordTimes = KaraokeLyrics::wordTimesOfSong(KaraokeLyrics::kSongsFolder + "/" + KaraokeLyrics::recordingOfSong(songFileName),
+                                                     *song->dictLyrics);
     thisSong = std::move(song);
+    litLine = -1;
+    litSoFar = 0;
 }
 
 std::vector<std::string> KaraokeSongController::getFirstLyricLines(int numLyricsLinesToGet) const {
@@ -50,6 +55,8 @@ void KaraokeSongController::onPlayerStop() {
     Log::info("Stop en el player...");
     playing = false;
     timePlaying = 0;
+    litLine = -1;
+    litSoFar = 0;
     onLyricUpdated.raise({"", "", ""});
 }
 
@@ -65,7 +72,26 @@ void KaraokeSongController::update() {
         if (const std::string* lyric = thisSong->dictLyrics->find(currentKey)) updateLyricLines(*lyric, currentKey);
         else Log::info("No se ha encontrado la letra para la clave: " + floatText(currentKey));
     }
+    updateLitWords();
     if (!audioPlayer) timePlaying += Engine::current()->clock().smoothedFrameTime();
+}
+
+void KaraokeSongController::updateLitWords() {
+    long line = -1;
+    for (size_t i = 0; i < thisSong->listKeys.size() && thisSong->listKeys[i] <= timePlaying; ++i) line = long(i);
+    if (line < 0) {
+        // Back before the first line (a seek): the line on screen stays, none of it sung yet.
+        if (litLine >= 0 && litSoFar > 0) onWordsLit.raise((*thisSong->dictLyrics)[size_t(litLine)].second, 0);
+        litSoFar = 0;
+        return;
+    }
+    if (size_t(line) >= thisSong->wordTimes.size() || thisSong->wordTimes[size_t(line)].empty()) return;
+    const std::string& text = (*thisSong->dictLyrics)[size_t(line)].second;
+    const size_t lit = litBytes(text, thisSong->wordTimes[size_t(line)], timePlaying);
+    if (line == litLine && lit == litSoFar) return;
+    litLine = line;
+    litSoFar = lit;
+    onWordsLit.raise(text, lit);
 }
 
 void KaraokeSongController::updateLyricLines(const std::string& lyric, float key) {

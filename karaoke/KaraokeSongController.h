@@ -7,6 +7,11 @@
 // Its position is the player's audio position, read every frame (screen data: audioPlayer), so a
 // line is announced in the frame the audio reaches it, whatever the frames do; without a player
 // it estimates the position from the smoothed frame time, re-synchronised on every play event.
+//
+// Where the recording brings its words' times (KaraokeLyrics::wordTimesOfSong), it also tells,
+// whenever it changes, how much of the current line has been sung (onWordsLit: the line and its
+// bytes lit, up to the end of the last word whose time has come), from the same position: so a
+// seek, a pause and a resume keep the lit words with the audio.
 
 #include <memory>
 #include <string>
@@ -26,6 +31,8 @@ public:
 
     using LyricLines = std::vector<std::string>;
     static inline Event<const LyricLines&> onLyricUpdated;
+    /// The current line's text and how many of its bytes are sung (0: none yet).
+    static inline Event<const std::string&, size_t> onWordsLit;
 
     /// Follows the current level's lines of a song key; the play state and position stay as they are.
     void loadSongForKaraoke(const std::string& songFileName);
@@ -52,12 +59,16 @@ public:
 
 private:
     void updateLyricLines(const std::string& lyric, float key);
+    /// Tells the lit words of the line being sung when they changed.
+    void updateLitWords();
 
     bool playing = false;
     std::unique_ptr<KaraokeSong> thisSong;
     float currentKey = 0;
     float lastKey = 0;
     float timePlaying = 0;
+    long litLine = -1;  // the line whose words were told lit last (-1: none)
+    size_t litSoFar = 0;
 };
 
 }  // namespace cz

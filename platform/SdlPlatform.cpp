@@ -271,6 +271,7 @@ std::string SdlPlatform::open(const WindowOptions& options, AssetSource& assets)
     d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     if (!d.window) return std::string("No se pudo abrir la ventana: ") + SDL_GetError();
+    SDL_SetWindowMinimumSize(d.window, SdlRenderer::kMinWindowWidth, SdlRenderer::kMinWindowHeight);
     d.headless = options.headless;
     // The icon is set once the first frame is shown (pollEvents); without it the window shows
     // the desktop's default one.

@@ -3,9 +3,14 @@
 // a target texture of the design size times the window's scale, then copied letterboxed into the
 // window, so any window size or aspect shows the whole view, sharp. Text comes from SDL_ttf with
 // the app's font (regular and the real bold file). A frame whose drawing commands equal the
-// previous frame's is not drawn again, and the commands a frame shares with the previous ones
-// from its beginning (the still background, tiles and frames) are kept drawn in a layer that
-// the next frames start from.
+// previous frame's is not drawn again. With SDL's software renderer, the commands a frame shares
+// with the previous ones from its beginning (the still background, tiles and frames) are kept
+// drawn in a layer that the next frames start from, and a frame that changed in a few places is
+// drawn again only there; an accelerated renderer draws every changed frame whole.
+//
+// Its pieces: the frame's draw list (DrawList.h), the picture cache (PictureCache.h), the still
+// layer (StillLayer.h), the changed regions (ChangedRegions.h) and the letterbox bars
+// (LetterboxBars.h). CANTALUZ_SHOW_REDRAW=1 outlines every region drawn again in the window.
 //
 // Source rectangles are in texture pixels, except for text textures, whose callers only know
 // their size in design pixels (TextTexture::size): theirs are in those design pixels.
@@ -32,7 +37,11 @@ public:
     /// what loadPicture reads, instead of decoding it again; the others are freed after its
     /// first frame.
     static std::shared_ptr<PicturesDecodedAhead> decodeAhead(std::vector<PictureFile> files, float scale);
-    /// The scale (target pixels per design pixel) the view is drawn at in a drawable of this size.
+    /// The smallest window (in window points) that the desktop lets a person make: the whole view
+    /// shows, at about a third of its size.
+    static constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
+    /// The scale (target pixels per design pixel) the view is drawn at in a drawable of this size:
+    /// the whole view always fits.
     static float scaleFor(int outputW, int outputH);
     void takePicturesDecodedAhead(std::shared_ptr<PicturesDecodedAhead> pictures);
 
@@ -60,6 +69,10 @@ public:
     /// The target textures lost their pictures (Direct3D, Android): the next frame is drawn
     /// whole, the still part of the view included.
     void targetsLost();
+    /// Draws every changed frame whole, as an accelerated renderer does (no still layer, no
+    /// changed regions), or again as the software renderer does: for comparing the two, and for
+    /// timing a screen as it opens.
+    void drawWholeFrames(bool whole);
     /// False when the last frame equalled the one before and was not drawn (a real-time loop
     /// may then wait for the next display refresh instead of spinning).
     bool lastFramePresented() const;

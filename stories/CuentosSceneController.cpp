@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "toolkit/ItemList.h"
+#include "toolkit/TextTap.h"
 
 namespace cz {
 
@@ -27,6 +28,7 @@ void CuentosSceneController::describe(Describer<CuentosSceneController>& d) {
     d.field("containerIlustracion", &CuentosSceneController::containerIlustracion);
     d.field("posIlustracionSinNarracion", &CuentosSceneController::posIlustracionSinNarracion);
     d.handler("clickBtnCloseFlotante", &CuentosSceneController::clickBtnCloseFlotante);
+    d.handler("clickCuentoText", &CuentosSceneController::clickCuentoText);
 }
 
 namespace {
@@ -43,6 +45,7 @@ void CuentosSceneController::start() {
     SceneController::start();
     setLocalizedTexts();
     applyColorScheme();
+    readingAlong.attach(lblCuentoText, scrollAreaController, audioPlayer);
     startSequence(setCuentoItems([this](bool) {
         Log::info("Hemos terminado de crear los items para los cuentos...");
         startSequence(showCuentoItemsWithEffect());
@@ -60,6 +63,13 @@ void CuentosSceneController::setLocalizedTexts() {
 void CuentosSceneController::applyColorScheme() {
     sprTopBar->color = colorScheme.colorTopBar;
     sprCuentoContainerBottomBar->color = colorScheme.colorBottomBar;
+    lblCuentoText->highlightBand = ReadAlong::bandColor(colorScheme.colorBottomBar, colorScheme.colorTopBar);
+}
+
+void CuentosSceneController::update() { readingAlong.update(Engine::current()->clock().frameTime()); }
+
+void CuentosSceneController::clickCuentoText(GameObject* item) {
+    if (auto* tap = item ? item->getComponent<TextTap>() : nullptr) readingAlong.tapAt(tap->lastTap());
 }
 
 Sequence CuentosSceneController::setCuentoItems(std::function<void(bool)> finished) {
@@ -117,6 +127,9 @@ Sequence CuentosSceneController::showCuentoContainerWithItem(CuentoItemControlle
         const std::string path = CuentoItemController::kCuentosFolder + "/" + itemController->getCuentoFileName();
         Log::info("Path: " + path);
         audioPlayer->SetSong(path);
+        readingAlong.load(path);
+    } else {
+        readingAlong.clear();
     }
     renderSpriteCuento->setSprite(itemController->getCuentoSpriteName(), CuentoItemController::kCuentosFolder);
     Engine::current()->assets().sprite(itemController->getCuentoSpriteName(), CuentoItemController::kCuentosFolder);

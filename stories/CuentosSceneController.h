@@ -12,7 +12,12 @@
 // scrollAreaController (its content length is set here: measureContent false),
 // renderSpriteCuento, sprCuentoContainerBottomBar, audioPlayer; optionally containerIlustracion
 // and posIlustracionSinNarracion, where the illustration goes when there is no player (level 3).
-// The close button's click -> CuentosSceneController.clickBtnCloseFlotante.
+// The close button's click -> CuentosSceneController.clickBtnCloseFlotante; the text's TextTap
+// -> CuentosSceneController.clickCuentoText (a tap on a sentence reads from there).
+//
+// While the narration plays, the sentence being read is highlighted on a band of the level's
+// bottom-bar colour and the text follows it (stories/ReadAlong.h); level 3 has no narration and
+// no highlight.
 
 #include <functional>
 #include <string>
@@ -22,6 +27,7 @@
 #include "common/KaraokePlayerController.h"
 #include "stories/CuentoItemController.h"
 #include "stories/CuentosTexts.h"
+#include "stories/ReadAlong.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScrollArea.h"
 #include "toolkit/Sprite.h"
@@ -60,6 +66,10 @@ public:
     Sequence showCuentoContainerWithItem(CuentoItemController* itemController);
     void hideCuentoContainer();
     Sequence clickBtnCloseFlotante(GameObject* item);
+    /// A tap on the story's text: the narration plays from the sentence tapped.
+    void clickCuentoText(GameObject* item);
+    void update() override;
+    const ReadAlong& readAlong() const { return readingAlong; }
 
     const std::vector<GameObject*>& cuentoItems() const { return listCuentoItems; }
 
@@ -68,6 +78,7 @@ public:
 private:
     const CuentosTexts::TextTable* dictCuentosTexts = nullptr;
     std::vector<GameObject*> listCuentoItems;
+    ReadAlong readingAlong;
 };
 
 }  // namespace cz

@@ -5,7 +5,9 @@
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 #include "engine/Log.h"
+#include "engine/Engine.h"
 #include "toolkit/ItemList.h"
+#include "toolkit/TextTap.h"
 
 namespace cz {
 
@@ -22,7 +24,9 @@ void OracionesSceneController::describe(Describer<OracionesSceneController>& d) 
     d.field("lblSongTitle", &OracionesSceneController::lblSongTitle).required();
     d.field("lblLyrics", &OracionesSceneController::lblLyrics).required();
     d.field("audioPlayer", &OracionesSceneController::audioPlayer).required();
+    d.field("scrollAreaLyrics", &OracionesSceneController::scrollAreaLyrics);
     d.handler("clickCloseLyricsFlotante", &OracionesSceneController::clickCloseLyricsFlotante);
+    d.handler("clickLyrics", &OracionesSceneController::clickLyrics);
 }
 
 void OracionesSceneController::onEnable() {
@@ -37,6 +41,7 @@ void OracionesSceneController::start() {
     setLocalizedTexts();
     applyColorScheme();
     setSpriteOracionesForCurrentLevel();
+    readingAlong.attach(lblLyrics, scrollAreaLyrics, audioPlayer);
     startSequence(setSongItems([](bool) { Log::info("Hemos terminado de crear los items para las oraciones..."); }));
 }
 
@@ -48,6 +53,13 @@ void OracionesSceneController::applyColorScheme() {
     sprTopBar->color = colorScheme.colorTopBar;
     sprTopBarSecondary->color = colorScheme.colorTopBar;
     sprColoredForFlotante->color = colorScheme.colorTopBar;
+    lblLyrics->highlightBand = ReadAlong::bandColor(colorScheme.colorBottomBar, colorScheme.colorTopBar);
+}
+
+void OracionesSceneController::update() { readingAlong.update(Engine::current()->clock().frameTime()); }
+
+void OracionesSceneController::clickLyrics(GameObject* item) {
+    if (auto* tap = item ? item->getComponent<TextTap>() : nullptr) readingAlong.tapAt(tap->lastTap());
 }
 
 void OracionesSceneController::setSpriteOracionesForCurrentLevel() {
@@ -91,7 +103,9 @@ Sequence OracionesSceneController::showContainerFlotanteWithSong(SongItemControl
     songItemCurrentlySelected = itemController->gameObject();
     lblLyrics->setText(itemController->getSongLyrics().value_or(""));
     lblSongTitle->setText(itemController->getSongTitle());
-    audioPlayer->SetSong(kOracionesFolder + "/" + itemController->getSongFileName());
+    const std::string path = kOracionesFolder + "/" + itemController->getSongFileName();
+    audioPlayer->SetSong(path);
+    readingAlong.load(path);
 }
 
 void OracionesSceneController::hideContainerFlotante() { containerFlotante->setActive(false); }

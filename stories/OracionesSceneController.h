@@ -8,8 +8,13 @@
 // Screen data: lblTitle, sprTopBar, sprTopBarSecondary, sprOracionesForLevel, songItemToInstantiate
 // (hidden entry template with a SongItemController whose button click -> SongItemController.click),
 // containerSongItems, containerFlotante (the panel, hidden), sprColoredForFlotante,
-// sprFlotanteForLevel, lblSongTitle, lblLyrics, audioPlayer. The close button's click ->
-// OracionesSceneController.clickCloseLyricsFlotante.
+// sprFlotanteForLevel, lblSongTitle, lblLyrics, audioPlayer; optionally scrollAreaLyrics (the
+// scroll area holding lblLyrics). The close button's click ->
+// OracionesSceneController.clickCloseLyricsFlotante; the text's TextTap ->
+// OracionesSceneController.clickLyrics (a tap on a sentence reads from there).
+//
+// While the recording plays, the sentence being read is highlighted on a band of the level's
+// bottom-bar colour and the text follows it (stories/ReadAlong.h).
 
 #include <functional>
 #include <string>
@@ -18,6 +23,8 @@
 #include "common/KaraokePlayerController.h"
 #include "common/SongItemController.h"
 #include "stories/OracionesLyrics.h"
+#include "stories/ReadAlong.h"
+#include "toolkit/ScrollArea.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
 
@@ -37,6 +44,7 @@ public:
     Label* lblSongTitle = nullptr;
     Label* lblLyrics = nullptr;
     KaraokePlayerController* audioPlayer = nullptr;
+    ScrollArea* scrollAreaLyrics = nullptr;
 
     static inline const std::string kPreffixSpriteNameOracionesForLevel = "oraciones_";
     static inline const std::string kPreffixSpriteNameFlotanteOracionesForLevel = "oraciones_flotante_";
@@ -55,6 +63,10 @@ public:
     Sequence showContainerFlotanteWithSong(SongItemController* itemController);
     void hideContainerFlotante();
     Sequence clickCloseLyricsFlotante(GameObject* item);
+    /// A tap on the prayer's text: the recording plays from the sentence tapped.
+    void clickLyrics(GameObject* item);
+    void update() override;
+    const ReadAlong& readAlong() const { return readingAlong; }
 
     GameObject* selectedItem() const { return songItemCurrentlySelected; }
 
@@ -64,6 +76,7 @@ private:
     const OracionesLyrics::TextTable* dictSongLyrics = nullptr;
     GameObject* songItemCurrentlySelected = nullptr;
     bool blocked = false;
+    ReadAlong readingAlong;
 };
 
 }  // namespace cz

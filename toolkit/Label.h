@@ -3,8 +3,14 @@
 // width if one is set. RichLabel also renders <b>bold</b> and <u>underlined</u> markup. Only the
 // lines in sight (inside the view and the clips of the label's ancestors) are drawn and hold
 // textures, so a long text (a story, the credits) costs a frame what its visible lines cost.
+//
+// A range of the text can be drawn highlighted (read-along: the words sung so far, the sentence
+// being read): in `highlightColor` and on a band of `highlightBand` behind it (either left out
+// when its alpha is 0). Moving the range redraws only the lines it leaves or reaches.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -32,16 +38,33 @@ public:
     float wrapWidth = 0;        // design pixels; 0: one line per line feed
     float lineSpacing = 1.15f;  // times the font's line height
     float fitWidth = 0;         // design pixels; text wider than this is drawn smaller to fit (0: never)
+    Color highlightColor{0, 0, 0, 0};  // the highlighted part's text colour (alpha 0: `color`)
+    Color highlightBand{0, 0, 0, 0};   // a band behind the highlighted part (alpha 0: none)
 
     /// A label lays out at most this many characters of its text (the rest is left out, logged).
     static constexpr size_t kMaxCharacters = 100000;
 
-    void setText(const std::string& value) { text = value; }
+    /// A new text drops the highlight.
+    void setText(const std::string& value);
     const std::string& getText() const { return text; }
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
     /// The rectangle the text covers, in world coordinates (estimated from the font's measures).
     Rect estimatedBounds() const;
+
+    // ---- Highlight (byte offsets into `text`; a rich label's count its text without markup) --
+    /// Draws bytes [begin, end) highlighted (clamped to the text; begin >= end: nothing).
+    void setHighlight(size_t begin, size_t end);
+    void clearHighlight() { setHighlight(0, 0); }
+    /// The part of the text drawn highlighted now ("" for none).
+    std::string highlightedText() const;
+    size_t highlightBegin() const { return highlightBegin_; }
+    size_t highlightEnd() const { return highlightEnd_; }
+    /// The byte of the text under a world point (on the nearest line, the nearest character), or
+    /// none when the label shows no text or the point is off its lines.
+    std::optional<size_t> offsetAt(Vec2 world) const;
+    /// The centre of the character at byte `offset`, world coordinates (none past the text).
+    std::optional<Vec2> pointOf(size_t offset) const;
 
     void draw(Renderer& r) const override;
     void onDestroy() override { releaseTextures(); }
@@ -57,6 +80,8 @@ public:
         d.field("wrapWidth", &Label::wrapWidth);
         d.field("lineSpacing", &Label::lineSpacing);
         d.field("fitWidth", &Label::fitWidth);
+        d.field("highlightColor", &Label::highlightColor);
+        d.field("highlightBand", &Label::highlightBand);
     }
     static void describe(Describer<Label>& d) { describeBase(d); }
 
@@ -82,11 +107,26 @@ private:
     /// Top-left corner of line `i` in local coordinates.
     Vec2 lineOrigin(const TextLayoutResult& l, size_t i) const;
     void releaseTextures() const;
+    /// The highlighted bytes of line `i` ({0, 0} for none).
+    std::pair<size_t, size_t> litPart(const TextLayoutResult& l, size_t i) const;
+    /// A line's textures: its pieces, each cut where the highlight begins and ends.
+    void buildLine(Renderer& r, const TextLayoutResult& l, size_t i) const;
+    void drawBand(Renderer& r, const TextLayoutResult& l, size_t i, Vec2 origin, Vec3 scale, Color band) const;
+    /// x of byte `offset` of piece `p`, from the line's left edge (local units).
+    float xOf(const TextPiece& p, size_t offset) const;
+
+    struct Segment {
+        TextTexture texture;
+        float x = 0, width = 0;  // local units from the line's left edge
+        bool lit = false, underline = false;
+    };
+    size_t highlightBegin_ = 0, highlightEnd_ = 0;
 
     mutable Key key_{};
     mutable bool laidOut_ = false;
     mutable TextLayoutResult layout_;
-    mutable std::vector<std::vector<TextTexture>> textures_;  // per line, per piece; only the lines in sight
+    mutable std::vector<std::vector<Segment>> textures_;  // per line; only the lines in sight
+    mutable std::vector<std::pair<size_t, size_t>> textureLit_;  // per line, the lit part its textures show
     mutable size_t drawnFirst_ = 0, drawnLast_ = 0;           // the lines that hold textures
     mutable Renderer* texturesOwner_ = nullptr;
 };

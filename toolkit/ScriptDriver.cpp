@@ -220,6 +220,21 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         if (!o) return "no object matches " + w[1];
         return tap(o, cmd != "release", cmd != "press");
     }
+    if (cmd == "tap-text" && w.size() == 3) {
+        // A tap on a place in a text (a sentence of a story): the middle of the first character
+        // of the first place the label shows TEXT.
+        GameObject* o = select(w[1]);
+        if (!o) return "no object matches " + w[1];
+        auto* l = o->getComponent<Label>();
+        if (!l) return "the object has no label";
+        const size_t at = w[2].empty() ? std::string::npos : l->text.find(w[2]);
+        const auto point = at == std::string::npos ? std::nullopt : l->pointOf(at);
+        if (!point) return "the label does not show \"" + w[2] + "\"";
+        engine_.queuePointer(PointerPhase::Down, *point);
+        engine_.queuePointer(PointerPhase::Up, *point);
+        advance(1);
+        return "";
+    }
     if (cmd == "key" && w.size() == 2) {
         static const std::pair<const char*, Key> names[] = {{"Left", Key::Left},     {"Right", Key::Right}, {"Up", Key::Up},
                                                              {"Down", Key::Down},     {"Escape", Key::Escape},
@@ -364,6 +379,13 @@ std::string ScriptDriver::expect(const std::vector<std::string>& w) {
         auto* l = o->getComponent<Label>();
         if (!l) return "the object has no label";
         return l->text.rfind(w[3], 0) == 0 ? "" : "the label starts \"" + utf8Prefix(l->text, utf8Length(w[3]) + 20) + "\"";
+    }
+    if (what == "highlighted" && w.size() == 4) {
+        // The part of the label's text drawn highlighted now (read-along), "" for none.
+        auto* l = o->getComponent<Label>();
+        if (!l) return "the object has no label";
+        const std::string lit = l->highlightedText();
+        return lit == w[3] ? "" : lit.empty() ? "nothing is highlighted" : "the highlighted part is \"" + lit + "\"";
     }
     if (what == "sprite" && w.size() == 4) {
         // A composite widget (a menu tile) shows its picture on a child: its first named sprite.

@@ -17,6 +17,8 @@
 //   expect played-video "URL" (the movie player was asked to play URL)
 //   expect field SEL Type.field VALUE (a described field of a Type component on the object,
 //   compared as text: toolkit/FieldText.h)
+//   expect highlighted SEL "TEXT" (the part of the label's text drawn highlighted now, "" none)
+//   tap-text SEL "TEXT" (a tap on the first place the label shows TEXT)
 //
 // Selectors (toolkit/Selector.h): Name or Parent/Child (a path from the screen root, else the
 // first object in tree order whose path ends so), tag:T, text:"TEXT" (first active label showing

@@ -80,21 +80,27 @@ struct Word {
     bool bold, underline;
     bool spaceAfter;
     bool breakAfter;  // a line feed follows
+    size_t begin;     // where it starts in the laid-out text
 };
 
 std::vector<Word> splitWords(const std::vector<TextRun>& runs) {
     std::vector<Word> words;
+    size_t offset = 0;  // of the run's first byte
     for (const TextRun& run : runs) {
         std::string current;
-        for (char c : run.text) {
+        size_t start = offset;
+        for (size_t i = 0; i < run.text.size(); ++i) {
+            const char c = run.text[i];
             if (c == ' ' || c == '\n') {
-                words.push_back({std::move(current), run.bold, run.underline, c == ' ', c == '\n'});
+                words.push_back({std::move(current), run.bold, run.underline, c == ' ', c == '\n', start});
                 current.clear();
+                start = offset + i + 1;
             } else {
                 current += c;
             }
         }
-        if (!current.empty()) words.push_back({std::move(current), run.bold, run.underline, false, false});
+        if (!current.empty()) words.push_back({std::move(current), run.bold, run.underline, false, false, start});
+        offset += run.text.size();
     }
     return words;
 }
@@ -114,7 +120,7 @@ public:
             if (wrap_ > 0 && width_ + space + width > wrap_) {
                 endLine();
             } else {
-                append(w, w.text, width, space);
+                append(w, w.text, width, space, w.begin);
                 pendingSpace_ = w.spaceAfter;
                 if (w.breakAfter) endLine();
                 return;
@@ -123,7 +129,7 @@ public:
         if (wrap_ > 0 && width > wrap_) {
             breakWord(w);
         } else {
-            append(w, w.text, width, 0);
+            append(w, w.text, width, 0, w.begin);
         }
         pendingSpace_ = w.spaceAfter;
         if (w.breakAfter) endLine();
@@ -150,7 +156,7 @@ public:
 
 private:
     /// Puts `text` (of `width`) after the line's end, `space` wide apart from it.
-    void append(const Word& w, const std::string& text, float width, float space) {
+    void append(const Word& w, const std::string& text, float width, float space, size_t begin) {
         const std::string gap = space > 0 || pendingSpace_ ? " " : "";
         if (!line_.pieces.empty() && line_.pieces.back().bold == w.bold && line_.pieces.back().underline == w.underline) {
             TextPiece& last = line_.pieces.back();
@@ -162,7 +168,7 @@ private:
                 line_.pieces.back().text += gap;
                 line_.pieces.back().width += space;
             }
-            line_.pieces.push_back(TextPiece{text, w.bold, w.underline, width_ + space, width});
+            line_.pieces.push_back(TextPiece{text, w.bold, w.underline, width_ + space, width, begin});
         }
         width_ += space + width;
     }
@@ -172,21 +178,23 @@ private:
     void breakWord(const Word& w) {
         std::string part;
         float partWidth = 0;
+        size_t partBegin = 0;
         for (size_t i = 0; i < w.text.size();) {
             const size_t n = std::min(codePointLength(static_cast<unsigned char>(w.text[i])), w.text.size() - i);
             const std::string ch = w.text.substr(i, n);
             const float cw = m_.width(ch, w.bold);
             if (!part.empty() && partWidth + cw > wrap_) {
-                append(w, part, partWidth, 0);
+                append(w, part, partWidth, 0, w.begin + partBegin);
                 endLine();
                 part.clear();
                 partWidth = 0;
+                partBegin = i;
             }
             part += ch;
             partWidth += cw;
             i += n;
         }
-        if (!part.empty()) append(w, part, partWidth, 0);
+        if (!part.empty()) append(w, part, partWidth, 0, w.begin + partBegin);
     }
 
     Measurer& m_;
@@ -206,6 +214,18 @@ std::string utf8Prefix(const std::string& text, size_t codePoints) {
         ++n;
     }
     return text.substr(0, std::min(i, text.size()));
+}
+
+size_t TextLayoutResult::lineOf(size_t offset) const {
+    if (lines.empty()) return 0;
+    // The first line that ends after the offset.
+    size_t lo = 0, hi = lines.size() - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (lines[mid].end() > offset) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
 }
 
 TextLayoutResult layoutText(const std::vector<TextRun>& runs, float size, float wrapWidth, float lineSpacing,

@@ -2,7 +2,8 @@
 // Lays out styled text into lines: runs of plain, bold or underlined text, broken at line feeds
 // and, with a wrap width, between words; a word wider than the wrap width is broken between its
 // characters. Each word is measured once, so the time grows with the length of the text, not
-// with the square of a line's. Sizes come from the renderer's font measures, or from an estimate
+// with the square of a line's. Each piece knows where its text starts in the laid-out text, so a
+// range of it (a highlighted sentence) can be found on the lines without laying them out again. Sizes come from the renderer's font measures, or from an estimate
 // when there is no renderer (tests).
 
 #include <string>
@@ -24,11 +25,15 @@ struct TextPiece {
     bool underline = false;
     float x = 0;      // from the line's left edge, design pixels
     float width = 0;
+    size_t begin = 0;  // where `text` starts in the laid-out text (bytes; markup left out)
 };
 
 struct TextLine {
     std::vector<TextPiece> pieces;
     float width = 0;
+    /// The bytes of the laid-out text the line shows, [begin, end).
+    size_t begin() const { return pieces.empty() ? 0 : pieces.front().begin; }
+    size_t end() const { return pieces.empty() ? 0 : pieces.back().begin + pieces.back().text.size(); }
 };
 
 struct TextLayoutResult {
@@ -36,6 +41,9 @@ struct TextLayoutResult {
     float lineHeight = 0;
     float width = 0;  // the widest line
     float height() const { return lineHeight * float(lines.size()); }
+    /// The line that shows byte `offset` of the laid-out text (the last line for one past its
+    /// end; lines are in text order, so this is a binary search).
+    size_t lineOf(size_t offset) const;
 };
 
 /// Plain text as one run.

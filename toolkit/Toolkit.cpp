@@ -9,6 +9,7 @@
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/SwipeGesture.h"
+#include "toolkit/TextTap.h"
 
 namespace cz {
 
@@ -27,6 +28,7 @@ void registerToolkitTypes() {
     TypeRegistry::add<ScrollArea>("ScrollArea");
     TypeRegistry::add<ScrollBar>("ScrollBar");
     TypeRegistry::add<SwipeGesture>("SwipeGesture");
+    TypeRegistry::add<TextTap>("TextTap");
     TypeRegistry::add<Camera>("Camera");
     TypeRegistry::add<CameraAnchor>("CameraAnchor");
 }

@@ -13,7 +13,7 @@ BUILD="$ROOT/build/default"
 
 cd "$BUILD"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy bash "$ROOT/tests/e2e/with_content_server.sh" \
-  "$BUILD/cantaluz" "$ROOT/tests/e2e/tour.txt" "$BUILD/e2e-data/docs" 384 >/dev/null 2>&1 \
+  "$BUILD/cantaluz" "$ROOT/tests/e2e/tour.txt" "$BUILD/e2e-data/docs" 2048 >/dev/null 2>&1 \
   || { echo "docs_screenshots: the tour failed (run ctest -R e2e.tour)" >&2; exit 1; }
 
 mkdir -p "$ROOT/docs"

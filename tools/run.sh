@@ -26,5 +26,5 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display: running the guided tour headless."
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  bash ../../tests/e2e/with_content_server.sh ./cantaluz ../../tests/e2e/tour.txt e2e-data/tour 384 "$@"
+  bash ../../tests/e2e/with_content_server.sh ./cantaluz ../../tests/e2e/tour.txt e2e-data/tour 2048 "$@"
 echo "Screenshots of every screen: $(pwd)/tour/"

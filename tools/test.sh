@@ -19,3 +19,6 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 echo "== tsan tests"
 ctest --preset tsan -j "$jobs"
+
+echo "== browser build and tests"
+bash tools/web.sh test

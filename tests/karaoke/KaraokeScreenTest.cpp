@@ -155,5 +155,95 @@ TEST_F(KaraokeScreenTest, ASongTappedWhileTheListStillComesInIsTheOneLoaded) {
     EXPECT_FALSE(entry(0)->getComponent<SongItemController>()->isSelected());
 }
 
+/// Word times for the first song's first lines; the fourth line's list does not match its words.
+const char* const kBuenosDiasLrc =
+    "[ti: Buenos días, Señor]\n"
+    "[00:05.00] <00:05.00> ¡Buenos <00:05.60> días, <00:06.20> Señor!\n"
+    "[00:08.00] <00:08.00> ¡Buenos <00:08.60> días, <00:09.20> Señor!\n"
+    "[00:11.00] <00:11.00> Ya <00:11.40> salió <00:11.80> el <00:12.20> sol,\n"
+    "[00:14.00] <00:14.00> te <00:14.50> canto\n";
+
+TEST_F(KaraokeScreenTest, TheWordsOfTheCurrentLineLightAsTheyAreSungThroughSeekPauseAndStop) {
+    world.assets.put("KaraokeSongs/Karaoke1_1.lrc", kBuenosDiasLrc);
+    open(1);
+    Label* line = screen->lblLyricLine1;
+    EXPECT_EQ(line->highlightColor, KaraokeSceneController::kSungWordColors[0]);
+    EXPECT_EQ(world.log.count("La línea \"te canto con amor.\" de KaraokeSongs/Karaoke1_1.lrc no tiene las mismas palabras que la "
+                              "canción: sus palabras no se iluminan."),
+              1);
+    auto* player = screen->audioPlayer;
+    double now = 0;  // the audio's position, seconds
+    auto until = [&](double t) {
+        world.seconds(t - now);
+        now = t;
+    };
+    auto seek = [&](double t) {
+        player->songProgressBar->setValue(float(t / 50));
+        player->downSongProgressBar(nullptr);
+        player->upSongProgressBar(nullptr);
+        world.frames(1);
+        now = t + TestWorld::kDt;
+    };
+    tapPlayer("Play");
+    struct Step {
+        double at;
+        const char* line;
+        const char* lit;
+    };
+    // One by one at their times; a new line with the same words starts unlit again.
+    for (const Step& s : {Step{4.9, "¡Buenos días, Señor!", ""}, Step{5.05, "¡Buenos días, Señor!", "¡Buenos"},
+                          Step{5.65, "¡Buenos días, Señor!", "¡Buenos días,"}, Step{7.9, "¡Buenos días, Señor!", "¡Buenos días, Señor!"},
+                          Step{8.05, "¡Buenos días, Señor!", "¡Buenos"}, Step{11.85, "Ya salió el sol,", "Ya salió el"},
+                          Step{14.6, "te canto con amor.", ""}}) {  // a line whose times do not fit lights nothing
+        until(s.at);
+        EXPECT_EQ(line->text, s.line) << s.at;
+        EXPECT_EQ(line->highlightedText(), s.lit) << s.at;
+    }
+    // A seek back into a line, then within it, then before the first line (whose lines stay).
+    seek(11.5);
+    EXPECT_EQ(line->text, "Ya salió el sol,");
+    EXPECT_EQ(line->highlightedText(), "Ya salió");
+    seek(11.1);
+    EXPECT_EQ(line->highlightedText(), "Ya");
+    seek(2);
+    EXPECT_EQ(line->text, "Ya salió el sol,");
+    EXPECT_EQ(line->highlightedText(), "");
+    // Paused, the lit words stay; resumed, they go on from there.
+    seek(5.7);
+    EXPECT_EQ(line->highlightedText(), "¡Buenos días,");
+    tapPlayer("Pause");
+    world.seconds(2);
+    EXPECT_EQ(line->highlightedText(), "¡Buenos días,");
+    tapPlayer("Play");
+    now = 5.7 + 0.3;
+    until(6.3);
+    EXPECT_EQ(line->highlightedText(), "¡Buenos días, Señor!");
+    // Stop clears the lines and their light; playing again lights them from the start (the
+    // line of the key announced last comes back only with the next key, as the lines do).
+    tapPlayer("Stop");
+    EXPECT_EQ(line->text, "");
+    EXPECT_EQ(line->highlightedText(), "");
+    tapPlayer("Play");
+    now = 0;
+    until(8.65);
+    EXPECT_EQ(line->text, "¡Buenos días, Señor!");
+    EXPECT_EQ(line->highlightedText(), "¡Buenos días,");
+}
+
+TEST_F(KaraokeScreenTest, ASongWithoutWordTimesKeepsItsLinesUnlitAndSaysSoOnce) {
+    open(1);
+    EXPECT_EQ(world.log.count("KaraokeSongs/Karaoke1_1 no trae sus tiempos (KaraokeSongs/Karaoke1_1.lrc): la letra se ilumina "
+                              "por líneas."),
+              1);
+    tapPlayer("Play");
+    world.seconds(9);
+    EXPECT_EQ(shown(), (Lines{"¡Buenos días, Señor!", "Ya salió el sol,", "te canto con amor."}));
+    EXPECT_TRUE(highlighted());
+    EXPECT_EQ(screen->lblLyricLine1->highlightedText(), "");
+    EXPECT_EQ(world.log.count("KaraokeSongs/Karaoke1_1 no trae sus tiempos (KaraokeSongs/Karaoke1_1.lrc): la letra se ilumina "
+                              "por líneas."),
+              1);
+}
+
 }  // namespace
 }  // namespace cz::test

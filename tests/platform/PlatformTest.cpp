@@ -804,6 +804,11 @@ TEST_F(SdlWindowTest, LetterboxesTheViewAndMapsWindowPointsBack) {
         {1024, 1536, 0, 384, true, {0, 768}},
         {1024, 1536, 512, 100, false, {512, 768}},
         {2048, 1536, 1024, 768, true, {512, 384}},
+        // Windows lower or narrower than the smallest the desktop allows are made that size
+        // (240 high): the whole view shows, its top bar and back button too.
+        {1201, 123, 440, 0, true, {0, 768}},
+        {1201, 123, 760, 240, true, {1024, 0}},
+        {100, 50, 320, 240, true, {1024, 0}},
     };
     for (const Case& c : cases) {
         SdlRenderer& r = open(c.windowW, c.windowH);
@@ -814,13 +819,9 @@ TEST_F(SdlWindowTest, LetterboxesTheViewAndMapsWindowPointsBack) {
         EXPECT_NEAR(d.y, c.design.y, 0.01);
     }
 
-    // The bars continue the colours of the view's edges, a little deeper, and follow them when
-    // the picture changes.
-    auto near = [](Pixel got, Pixel edge) {
-        auto deeper = [](int c) { return int(std::lround(c * 0.92)); };
-        return std::abs(got.r - deeper(edge.r)) <= 2 && std::abs(got.g - deeper(edge.g)) <= 2 &&
-               std::abs(got.b - deeper(edge.b)) <= 2;
-    };
+    // The bars continue the colours of the view's edges exactly, and follow them when the
+    // picture changes.
+    auto near = [](Pixel got, Pixel edge) { return got == edge; };
     SdlRenderer& r = open(2048, 768);
     for (auto [left, right] : {std::pair{kBlue, kRed}, std::pair{kGreen, kWhite}}) {
         r.beginFrame({1, 1, 1, 1});

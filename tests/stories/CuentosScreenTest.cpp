@@ -8,6 +8,7 @@
 #include "core/Utils.h"
 #include "stories/CuentosSceneController.h"
 #include "support/TestWorld.h"
+#include "toolkit/Label.h"
 
 namespace cz::test {
 namespace {
@@ -237,6 +238,131 @@ TEST_F(CuentosScreenTest, AStoryOfAnyLengthCostsAFrameWhatAShortOneCosts) {
     }
     EXPECT_TRUE(lastLineInView());
     EXPECT_LE(world.renderer.nextId - 1 - world.renderer.freed, 400);  // textures: the screen's, not the story's lines
+}
+
+/// Sentence times of the seventh story of level 1 (its narration lasts 30 s here).
+const char* const kJesusYLosNinosTimes =
+    "[00:00.50] Jesús iba de pueblo en pueblo.\n"
+    "[00:02.00] Hablaba del amor de Dios\n"
+    "[00:04.00] Por donde pasaba,\n"
+    "[00:06.00] Un día, en un pueblo,\n"
+    "[00:08.00] —Vamos a llevar\n"
+    "[00:10.00] Hoy puedes cerrar los ojos\n";
+
+TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarrationPlays) {
+    addAssets(1, 15);
+    world.assets.put("Cuentos/Cuento1_7.times", kJesusYLosNinosTimes);
+    open(1);
+    openStory(6);
+    Label* text = screen->lblCuentoText;
+    ScrollArea* area = screen->scrollAreaController;
+    EXPECT_EQ(text->highlightBand, ReadAlong::bandColor(Utils::colorSchemeForCurrentLevel().colorBottomBar,
+                                                         Utils::colorSchemeForCurrentLevel().colorTopBar));
+    EXPECT_EQ(text->highlightedText(), "");  // loaded, not playing yet
+    world.tap(world.find("Cuento/Player/Play"));
+    world.seconds(0.3);
+    struct Step {
+        double at;  // seconds into the narration
+        const char* sentence;
+    };
+    double now = 0;
+    for (const Step& s : {Step{0.4, ""}, Step{0.6, "Jesús iba de pueblo en pueblo."},
+                          Step{2.1, "Hablaba del amor de Dios, curaba a los enfermos y ayudaba a todos."},
+                          Step{6.1, "Un día, en un pueblo, las mamás y los papás pensaron:"}}) {
+        world.seconds(s.at - now);
+        now = s.at;
+        EXPECT_EQ(text->highlightedText(), s.sentence) << s.at;
+    }
+    EXPECT_EQ(area->scrollPosition(), 0);  // all in sight so far: the text stays
+    // The last paragraph is far below: the text glides until it is in sight, not at once.
+    world.seconds(10.05 - now);
+    EXPECT_EQ(text->highlightedText().rfind("Hoy puedes cerrar los ojos", 0), 0u);
+    const float start = area->scrollPosition();
+    world.seconds(1.5);
+    EXPECT_GT(area->scrollPosition(), start + 100);
+    const Rect view = *area->clipRect();
+    const Vec2 sentence = *text->pointOf(text->highlightBegin());
+    EXPECT_TRUE(view.contains(sentence.x, sentence.y));
+    // The child scrolls back to the top: the text stays there for 3 s, then follows again.
+    world.engine->queueWheel({view.x + view.w / 2, view.y + view.h / 2}, 1000);
+    world.frames(1);
+    EXPECT_EQ(area->scrollPosition(), 0);
+    world.seconds(2.8);
+    EXPECT_EQ(area->scrollPosition(), 0);
+    world.seconds(1.5);
+    EXPECT_GT(area->scrollPosition(), 100);
+    // Paused, the sentence stays lit; stopped, none.
+    world.tap(world.find("Cuento/Player/Pause"));
+    world.seconds(1);
+    EXPECT_EQ(text->highlightedText().rfind("Hoy puedes", 0), 0u);
+    world.tap(world.find("Cuento/Player/Stop"));
+    world.seconds(0.4);
+    EXPECT_EQ(text->highlightedText(), "");
+}
+
+TEST_F(CuentosScreenTest, ATapOnTheThirdSentenceReadsFromThere) {
+    addAssets(1, 15);
+    world.assets.put("Cuentos/Cuento1_7.times", kJesusYLosNinosTimes);
+    open(1);
+    openStory(6);
+    Label* text = screen->lblCuentoText;
+    auto tapOn = [&](const std::string& words) {
+        const Vec2 p = *text->pointOf(text->text.find(words) + 2);
+        world.engine->queuePointer(PointerPhase::Down, p);
+        world.engine->queuePointer(PointerPhase::Up, p);
+        world.frames(1);
+    };
+    // A drag that starts on a sentence scrolls the text and reads nothing.
+    const Vec2 from = *text->pointOf(text->text.find("Un día"));
+    world.engine->queuePointer(PointerPhase::Down, from);
+    world.frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        world.engine->queuePointer(PointerPhase::Move, {from.x, from.y + 20.f * float(i)});
+        world.frames(1);
+    }
+    world.engine->queuePointer(PointerPhase::Up, {from.x, from.y + 200});
+    world.frames(1);
+    EXPECT_GT(screen->scrollAreaController->scrollPosition(), 100);
+    EXPECT_FALSE(screen->audioPlayer->isPlaying());
+    screen->scrollAreaController->setScrollPosition(0);
+    world.frames(1);
+    tapOn("Por donde pasaba");  // stopped: it plays from the sentence's start
+    EXPECT_TRUE(screen->audioPlayer->isPlaying());
+    EXPECT_NEAR(screen->audioPlayer->audioTime(), 4, 0.05);
+    EXPECT_EQ(text->highlightedText(), "Por donde pasaba, la gente salía a verle.");
+    EXPECT_EQ(world.log.count("Leemos desde la frase 3 (4 s)"), 1);
+    world.seconds(0.5);
+    tapOn("Jesús iba");  // playing: it moves there and goes on
+    EXPECT_TRUE(screen->audioPlayer->isPlaying());
+    EXPECT_NEAR(screen->audioPlayer->audioTime(), 0.5, 0.05);
+    EXPECT_EQ(text->highlightedText(), "Jesús iba de pueblo en pueblo.");
+}
+
+TEST_F(CuentosScreenTest, WithoutTimesOrNarrationNothingIsHighlighted) {
+    addAssets(1, 15);
+    addAssets(3, 16);
+    world.assets.put("Cuentos/Cuento3_1.times", "[00:00.50] " + CuentosTexts::getCuentosTextsDictionaryForCurrentLevel()[0].second.substr(0, 10));
+    // Level 1 without a times file: said once, read as before, a tap on the text does nothing.
+    open(1);
+    openStory(6);
+    EXPECT_EQ(world.log.count("Cuentos/Cuento1_7 no trae sus tiempos (Cuentos/Cuento1_7.times): el texto se lee sin resaltar sus frases."), 1);
+    world.tap(world.find("Cuento/Player/Play"));
+    world.seconds(3);
+    EXPECT_EQ(screen->lblCuentoText->highlightedText(), "");
+    const float before = screen->audioPlayer->audioTime();
+    const Vec2 p = *screen->lblCuentoText->pointOf(0);
+    world.engine->queuePointer(PointerPhase::Down, p);
+    world.engine->queuePointer(PointerPhase::Up, p);
+    world.frames(1);
+    EXPECT_GT(screen->audioPlayer->audioTime(), before);
+    // Level 3 has no narration: no times are read and nothing lights.
+    GameState::resetForTests();
+    world.log.mark();
+    open(3);
+    openStory(0);
+    world.seconds(3);
+    EXPECT_FALSE(world.log.anyStartsWith("Cuentos/Cuento3_1"));
+    EXPECT_EQ(screen->lblCuentoText->highlightedText(), "");
 }
 
 }  // namespace

@@ -142,5 +142,26 @@ TEST_F(OracionesScreenTest, AMissingRecordingLeavesThePlayerWithoutAClip) {
     EXPECT_FALSE(panelShown());
 }
 
+TEST_F(OracionesScreenTest, TheSentenceBeingPrayedIsHighlightedAndATapPraysFromOne) {
+    world.assets.put("OracionesSongs/Oracion1_4.times",
+                     "[00:00.50] Gloria al Padre,\n[00:04.00] Como era en el principio,\n[00:08.00] Amén.\n");
+    open(2);
+    choose(3);
+    Label* text = screen->lblLyrics;
+    EXPECT_EQ(text->highlightBand, ReadAlong::bandColor(Utils::colorSchemeForCurrentLevel().colorBottomBar,
+                                                         Utils::colorSchemeForCurrentLevel().colorTopBar));
+    world.tap(world.find("Oracion/Player/Play"));
+    world.seconds(0.3 + 4.1);
+    EXPECT_EQ(text->highlightedText(), "Como era en el principio,\nahora y siempre,\npor los siglos de los siglos.");
+    const Vec2 p = *text->pointOf(text->text.find("Amén"));
+    world.engine->queuePointer(PointerPhase::Down, p);
+    world.engine->queuePointer(PointerPhase::Up, p);
+    world.frames(1);
+    EXPECT_NEAR(screen->audioPlayer->audioTime(), 8, 0.05);
+    EXPECT_EQ(text->highlightedText(), "Amén.");
+    close();  // the player stops: nothing lit
+    EXPECT_EQ(text->highlightedText(), "");
+}
+
 }  // namespace
 }  // namespace cz::test

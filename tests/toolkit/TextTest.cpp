@@ -1,4 +1,5 @@
-// Text layout: markup, line feeds, wrapping, and the label's estimated bounds.
+// Text layout: markup, line feeds, wrapping, where each piece lies in the text, and the label's
+// estimated bounds, its lines in sight and its highlighted range.
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,91 @@ TEST(LabelDrawing, OnlyTheLinesInSightAreDrawnAndHoldTextures) {
         EXPECT_LE(s.alive(), sightLines) << position;  // the lines left behind gave theirs back
     }
     EXPECT_GT(s.alive(), 0);  // the end is reachable and drawn
+}
+
+TEST(TextLayout, EveryPieceKnowsWhereItLiesInTheText) {
+    // Spaces in a row, line feeds, empty lines, a word broken across lines, a style change.
+    const std::string plain = "Había  una vez\n\nuna niña " + std::string(70, 'm') + " que cantaba.  Fin \nY";
+    const std::string marked = "Dijo <b>mi nombre</b> y se <u>fue lejos</u> del pueblo.";
+    const std::string shown = "Dijo mi nombre y se fue lejos del pueblo.";
+    struct Case {
+        std::vector<TextRun> runs;
+        const std::string& text;
+    };
+    for (const Case& c : {Case{plainRuns(plain), plain}, Case{markupRuns(marked), shown}}) {
+        for (float wrap : {0.f, 100.f, 230.f}) {
+            const TextLayoutResult r = layoutText(c.runs, 20, wrap, 1, nullptr);
+            size_t before = 0;
+            for (size_t i = 0; i < r.lines.size(); ++i) {
+                for (const TextPiece& p : r.lines[i].pieces) {
+                    EXPECT_EQ(c.text.substr(p.begin, p.text.size()), p.text) << wrap;
+                    EXPECT_GE(p.begin, before) << wrap;
+                    before = p.begin + p.text.size();
+                    if (!p.text.empty()) EXPECT_EQ(r.lineOf(p.begin + p.text.size() - 1), i) << p.text;
+                }
+            }
+        }
+    }
+}
+
+TEST(LabelHighlight, NamesItsPartClampsItAndGoesWithANewText) {
+    TestWorld world;
+    world.addScene("S", R"({"objects": [{"name": "L", "components": [{"type": "Label", "text": "Dios es amor."}]}]})");
+    world.load("S");
+    auto* label = world.find("L")->getComponent<Label>();
+    EXPECT_EQ(label->highlightedText(), "");
+    label->setHighlight(0, 7);
+    EXPECT_EQ(label->highlightedText(), "Dios es");
+    label->setHighlight(5, 400);  // past the end: to the end
+    EXPECT_EQ(label->highlightedText(), "es amor.");
+    label->setHighlight(6, 6);
+    EXPECT_EQ(label->highlightedText(), "");
+    label->setHighlight(0, 4);
+    label->setText("Dios es amor.");  // the same text keeps it
+    EXPECT_EQ(label->highlightedText(), "Dios");
+    label->setText("Otra");
+    EXPECT_EQ(label->highlightedText(), "");
+}
+
+TEST(LabelHighlight, ATapFindsTheCharacterItLandsOn) {
+    TestWorld world;
+    world.addScene("S", R"({"objects": [{"name": "L", "position": [300, 500, 0], "scale": 1.5, "components": [
+      {"type": "Label", "text": "Había una vez\nuna niña que cantaba y cantaba", "size": 20, "alignment": "center",
+       "wrapWidth": 200}]}]})");
+    world.load("S");
+    auto* label = world.find("L")->getComponent<Label>();
+    // Every character's centre leads back to it (the accented ones are two bytes).
+    for (size_t i = 0; i < label->text.size(); ++i) {
+        if ((static_cast<unsigned char>(label->text[i]) & 0xC0) == 0x80 || label->text[i] == '\n' || label->text[i] == ' ') continue;
+        const auto at = label->pointOf(i);
+        ASSERT_TRUE(at) << i;
+        EXPECT_EQ(label->offsetAt(*at), i) << i;
+    }
+    const Rect b = label->estimatedBounds();
+    EXPECT_FALSE(label->offsetAt({b.x + 5, b.y + b.h + 10}));  // above the first line
+    EXPECT_FALSE(label->pointOf(label->text.size()));
+}
+
+TEST(LabelHighlight, MovingItRedrawsOnlyTheLinesItLeavesOrReaches) {
+    // A long story read sentence by sentence: each step makes the textures of the two or three
+    // lines concerned, whatever the text's length, and draws the same number of lines.
+    std::string story;
+    while (story.size() < 50000) story += "Había una vez una niña que cantaba. ";
+    ScrolledLabel s(story);
+    s.label->highlightBand = Color{0.8f, 0.9f, 1, 1};
+    const int drawsPlain = s.world.renderer.draws;
+    const size_t sentence = std::string("Había una vez una niña que cantaba. ").size();
+    for (size_t k = 0; k < 6; ++k) {
+        const int made = s.world.renderer.nextId;
+        s.label->setHighlight(k * sentence, (k + 1) * sentence - 1);
+        s.world.frames(1);
+        EXPECT_LE(s.world.renderer.nextId - made, 3 * 3) << k;   // up to three lines, cut in three
+        EXPECT_LE(s.world.renderer.draws, drawsPlain + 3 * 3 + 2 * 3) << k;  // a few segments and bands more
+        EXPECT_EQ(s.label->highlightedText(), "Había una vez una niña que cantaba.") << k;
+    }
+    const int made = s.world.renderer.nextId;
+    s.world.frames(3);
+    EXPECT_EQ(s.world.renderer.nextId, made);  // a still highlight makes nothing
 }
 
 TEST(LabelDrawing, ATextBeyondTheCapIsCutWithALogLine) {
