@@ -72,7 +72,7 @@ struct Gaps {
 };
 
 Gaps run(cz::AssetSource& assets, cz::AudioDevice& audio, const std::string& key, bool followAudio) {
-    cz::Engine engine({&assets, nullptr, &audio, nullptr, nullptr});
+    cz::Engine engine({.assets = &assets, .audio = &audio});
     const std::string screen = R"({"objects": [
       {"name": "E", "components": [{"type": "KaraokeSongController")" +
                                std::string(followAudio ? R"(, "audioPlayer": "Player")" : "") + R"(}]},
