@@ -97,6 +97,7 @@ def handler(root, videos, tests, rate):
             remaining = getattr(self, "_remaining", None)
             slow = rate and self.path.startswith("/videos/")
             chunk_size = 16384 if slow else 65536
+            start, sent = time.monotonic(), 0
             while remaining is None or remaining > 0:
                 chunk = source.read(chunk_size if remaining is None else min(chunk_size, remaining))
                 if not chunk:
@@ -104,8 +105,9 @@ def handler(root, videos, tests, rate):
                 outputfile.write(chunk)
                 if remaining is not None:
                     remaining -= len(chunk)
-                if slow:
-                    time.sleep(len(chunk) / (rate * 1024))
+                if slow:  # paced from the start, so that the time spent sending counts
+                    sent += len(chunk)
+                    time.sleep(max(0.0, start + sent / (rate * 1024) - time.monotonic()))
 
         def handle(self):
             try:

@@ -41,16 +41,12 @@ class Files(unittest.TestCase):
         text = self.write(content_times.write_word_times, lines, title="Buenos días, Señor")
         self.assertEqual(text, (FIXTURES / "KaraokeSongs" / "Karaoke1_1.lrc").read_text(encoding="utf-8"))
 
-    def test_a_narrations_sentence_times_keep_each_sentences_first_words(self):
-        sentences = [(0.5, "Jesús iba de pueblo en pueblo."),
-                     (2.0, "Hablaba del amor de Dios"),
-                     (4.0, "Por donde pasaba,"),
-                     (6.0, "Un día, en un pueblo,"),
-                     (8.0, "—Vamos a llevar"),
-                     (10.0, "Y allá fueron."),
-                     (14.0, "Pero los amigos de Jesús")]
+    def test_a_recordings_sentence_times_keep_each_sentences_first_words(self):
+        sentences = [(0.5, "Gloria al Padre,"), (1.7, "y al Hijo,"), (2.9, "y al Espíritu Santo."),
+                     (4.1, "Como era en el principio,"), (5.3, "ahora y siempre,"),
+                     (6.5, "por los siglos de los siglos."), (7.7, "Amén.")]
         text = self.write(content_times.write_sentence_times, sentences)
-        self.assertEqual(text, (FIXTURES / "Cuentos" / "Cuento1_7.times").read_text(encoding="utf-8"))
+        self.assertEqual(text, (FIXTURES / "OracionesSongs" / "Oracion1_4.times").read_text(encoding="utf-8"))
         long = self.write(content_times.write_sentence_times, [(1, "Una  dos\ntres cuatro cinco seis siete ocho nueve diez")])
         self.assertEqual(long, "[00:01.00] Una dos tres cuatro cinco seis siete ocho\n")
 

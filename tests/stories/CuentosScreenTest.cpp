@@ -1,8 +1,12 @@
 // The stories screen on its real screen file: the grid, the panel with illustration, title, text
 // and narration, level 3 without narration, scrolling to the last line, the guards, closing,
-// missing assets and a story of any length.
+// missing assets, a story of any length, and reading along: the sentence being read highlighted
+// and followed, a tap on a sentence reading from there.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "core/GameState.h"
 #include "core/Utils.h"
@@ -240,22 +244,58 @@ TEST_F(CuentosScreenTest, AStoryOfAnyLengthCostsAFrameWhatAShortOneCosts) {
     EXPECT_LE(world.renderer.nextId - 1 - world.renderer.freed, 400);  // textures: the screen's, not the story's lines
 }
 
-/// Sentence times of the seventh story of level 1 (its narration lasts 30 s here).
-const char* const kJesusYLosNinosTimes =
-    "[00:00.50] Jesús iba de pueblo en pueblo.\n"
-    "[00:02.00] Hablaba del amor de Dios\n"
-    "[00:04.00] Por donde pasaba,\n"
-    "[00:06.00] Un día, en un pueblo,\n"
-    "[00:08.00] —Vamos a llevar\n"
-    "[00:10.00] Hoy puedes cerrar los ojos\n";
+/// A story's sentences as a narration reads them (each starts after ". " or a line feed), and the
+/// times file a recording of it would bring: made from the catalogue's text, whatever its words.
+struct StorySentences {
+    explicit StorySentences(std::string story) : text(std::move(story)) {
+        starts.push_back(0);
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == '\n' || (text[i] == '.' && text[i + 1] == ' ')) starts.push_back(i + (text[i] == '\n' ? 1 : 2));
+    }
+    /// The sentence of the last paragraph's first line.
+    size_t lastParagraph() const {
+        return size_t(std::find(starts.begin(), starts.end(), text.rfind('\n') + 1) - starts.begin());
+    }
+    /// What the highlight shows from sentence `k` up to sentence `next`'s start (the end: npos).
+    std::string shown(size_t k, size_t next) const {
+        std::string s = text.substr(starts[k], next < starts.size() ? starts[next] - starts[k] : std::string::npos);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
+        return s;
+    }
+    /// A times file starting sentence k at seconds t, for each (k, t), with its first three words.
+    std::string times(const std::vector<std::pair<size_t, float>>& sentences) const {
+        std::string out;
+        for (auto [k, t] : sentences) {
+            std::string words;
+            size_t at = starts[k];
+            for (int n = 0; n < 3 && at < text.size(); ++n) {
+                const size_t end = text.find_first_of(" \n", at);
+                words += (n ? " " : "") + text.substr(at, end - at);
+                at = end == std::string::npos ? text.size() : end + 1;
+            }
+            char stamp[16];
+            std::snprintf(stamp, sizeof stamp, "[%02d:%05.2f] ", int(t) / 60, double(t) - 60 * (int(t) / 60));
+            out += stamp + words + "\n";
+        }
+        return out;
+    }
+    std::string text;
+    std::vector<size_t> starts;
+};
+
+/// The seventh story of level 1.
+StorySentences seventhStory() { return StorySentences(CuentosTexts::storiesOfLevel(1)[6].second); }
 
 TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarrationPlays) {
     addAssets(1, 15);
-    world.assets.put("Cuentos/Cuento1_7.times", kJesusYLosNinosTimes);
+    const StorySentences story = seventhStory();
+    const size_t last = story.lastParagraph();
+    world.assets.put("Cuentos/Cuento1_7.times", story.times({{0, 0.5f}, {1, 2}, {2, 4}, {3, 6}, {last, 10}}));
     open(1);
     openStory(6);
     Label* text = screen->lblCuentoText;
     ScrollArea* area = screen->scrollAreaController;
+    ASSERT_EQ(text->text, story.text);
     EXPECT_EQ(text->highlightBand, ReadAlong::bandColor(Utils::colorSchemeForCurrentLevel().colorBottomBar,
                                                          Utils::colorSchemeForCurrentLevel().colorTopBar));
     EXPECT_EQ(text->highlightedText(), "");  // loaded, not playing yet
@@ -263,12 +303,10 @@ TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarra
     world.seconds(0.3);
     struct Step {
         double at;  // seconds into the narration
-        const char* sentence;
+        std::string sentence;
     };
     double now = 0;
-    for (const Step& s : {Step{0.4, ""}, Step{0.6, "Jesús iba de pueblo en pueblo."},
-                          Step{2.1, "Hablaba del amor de Dios, curaba a los enfermos y ayudaba a todos."},
-                          Step{6.1, "Un día, en un pueblo, las mamás y los papás pensaron:"}}) {
+    for (const Step& s : {Step{0.4, ""}, Step{0.6, story.shown(0, 1)}, Step{2.1, story.shown(1, 2)}, Step{6.1, story.shown(3, last)}}) {
         world.seconds(s.at - now);
         now = s.at;
         EXPECT_EQ(text->highlightedText(), s.sentence) << s.at;
@@ -276,7 +314,7 @@ TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarra
     EXPECT_EQ(area->scrollPosition(), 0);  // all in sight so far: the text stays
     // The last paragraph is far below: the text glides until it is in sight, not at once.
     world.seconds(10.05 - now);
-    EXPECT_EQ(text->highlightedText().rfind("Hoy puedes cerrar los ojos", 0), 0u);
+    EXPECT_EQ(text->highlightedText(), story.shown(last, std::string::npos));
     const float start = area->scrollPosition();
     world.seconds(1.5);
     EXPECT_GT(area->scrollPosition(), start + 100);
@@ -294,7 +332,7 @@ TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarra
     // Paused, the sentence stays lit; stopped, none.
     world.tap(world.find("Cuento/Player/Pause"));
     world.seconds(1);
-    EXPECT_EQ(text->highlightedText().rfind("Hoy puedes", 0), 0u);
+    EXPECT_EQ(text->highlightedText(), story.shown(last, std::string::npos));
     world.tap(world.find("Cuento/Player/Stop"));
     world.seconds(0.4);
     EXPECT_EQ(text->highlightedText(), "");
@@ -302,18 +340,19 @@ TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarra
 
 TEST_F(CuentosScreenTest, ATapOnTheThirdSentenceReadsFromThere) {
     addAssets(1, 15);
-    world.assets.put("Cuentos/Cuento1_7.times", kJesusYLosNinosTimes);
+    const StorySentences story = seventhStory();
+    world.assets.put("Cuentos/Cuento1_7.times", story.times({{0, 0.5f}, {1, 2}, {2, 4}, {3, 6}}));
     open(1);
     openStory(6);
     Label* text = screen->lblCuentoText;
-    auto tapOn = [&](const std::string& words) {
-        const Vec2 p = *text->pointOf(text->text.find(words) + 2);
+    auto tapOn = [&](size_t k) {
+        const Vec2 p = *text->pointOf(story.starts[k] + 2);
         world.engine->queuePointer(PointerPhase::Down, p);
         world.engine->queuePointer(PointerPhase::Up, p);
         world.frames(1);
     };
     // A drag that starts on a sentence scrolls the text and reads nothing.
-    const Vec2 from = *text->pointOf(text->text.find("Un día"));
+    const Vec2 from = *text->pointOf(story.starts[3] + 2);
     world.engine->queuePointer(PointerPhase::Down, from);
     world.frames(1);
     for (int i = 1; i <= 10; ++i) {
@@ -326,16 +365,16 @@ TEST_F(CuentosScreenTest, ATapOnTheThirdSentenceReadsFromThere) {
     EXPECT_FALSE(screen->audioPlayer->isPlaying());
     screen->scrollAreaController->setScrollPosition(0);
     world.frames(1);
-    tapOn("Por donde pasaba");  // stopped: it plays from the sentence's start
+    tapOn(2);  // stopped: it plays from the sentence's start
     EXPECT_TRUE(screen->audioPlayer->isPlaying());
     EXPECT_NEAR(screen->audioPlayer->audioTime(), 4, 0.05);
-    EXPECT_EQ(text->highlightedText(), "Por donde pasaba, la gente salía a verle.");
+    EXPECT_EQ(text->highlightedText(), story.shown(2, 3));
     EXPECT_EQ(world.log.count("Leemos desde la frase 3 (4 s)"), 1);
     world.seconds(0.5);
-    tapOn("Jesús iba");  // playing: it moves there and goes on
+    tapOn(0);  // playing: it moves there and goes on
     EXPECT_TRUE(screen->audioPlayer->isPlaying());
     EXPECT_NEAR(screen->audioPlayer->audioTime(), 0.5, 0.05);
-    EXPECT_EQ(text->highlightedText(), "Jesús iba de pueblo en pueblo.");
+    EXPECT_EQ(text->highlightedText(), story.shown(0, 1));
 }
 
 TEST_F(CuentosScreenTest, WithoutTimesOrNarrationNothingIsHighlighted) {

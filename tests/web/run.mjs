@@ -47,8 +47,8 @@ async function startServer(extra = []) {
 before(async () => {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(scriptsDir, { recursive: true });
-  // Videos at 384 KiB/s, as the desktop's e2e runs get them: a download can be watched rising.
-  ({ child: server, url: baseUrl } = await startServer(['--rate', '384']));
+  // Videos at 2 MiB/s, as the desktop's e2e runs get them: a download can be watched rising.
+  ({ child: server, url: baseUrl } = await startServer(['--rate', '2048']));
   browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: flags });
 });
 
@@ -94,9 +94,8 @@ async function freshPage(options = {}) {
 
 // ---- the e2e scripts ----
 
-// Scripts left to the desktop: a window size of the desktop's, and the monkey (in the page its
-// 20000 events end in a memory fault that is still being looked for).
-const desktopOnly = new Set(['tour_wide.txt', 'monkey.txt']);
+// Scripts left to the desktop: a window size of the desktop's (--window).
+const desktopOnly = new Set(['tour_wide.txt']);
 
 test('the e2e scripts hold in the page as on the desktop', { concurrency: 3 }, async (t) => {
   const e2e = path.join(root, 'tests/e2e');
