@@ -2,6 +2,7 @@
 // Every component type of the app, each subsystem registering its own, for screen data. The one
 // list that main.cpp, the tests and the benchmarks share.
 
+#include "common/CommonTypes.h"
 #include "core/CoreTypes.h"
 #include "images/ImagesTypes.h"
 #include "karaoke/KaraokeTypes.h"
@@ -16,6 +17,7 @@ inline void registerAppTypes() {
     registerToolkitTypes();
     registerCoreTypes();
     registerScreenTypes();
+    registerCommonTypes();
     registerKaraokeTypes();
     registerStoriesTypes();
     registerImagesTypes();

@@ -300,7 +300,13 @@ int main(int argc, char** argv) {
     {
         cz::AudioRecorder sounds(*audio);  // scripts check the clips started; a windowed run records none
         cz::AudioDevice* engineAudio = o.script.empty() ? audio.get() : &sounds;
-        cz::Engine engine({&assets, platform.renderer(), engineAudio, &browser, &files, &http, &movies});
+        cz::Engine engine({.assets = &assets,
+                            .renderer = platform.renderer(),
+                            .audio = engineAudio,
+                            .browser = &browser,
+                            .files = &files,
+                            .http = &http,
+                            .movies = &movies});
         sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         engine.sceneNames = cz::Utils::sceneNames();
         engine.sceneRule = cz::checkScreenParts;

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     size_t frames = 0;
     const std::string shot = (fs::temp_directory_path() / "cantaluz-download-bench-screen.png").string();
     {
-        cz::Engine engine({&assets, renderer, &audio, nullptr, &files, &http, nullptr});
+        cz::Engine engine({.assets = &assets, .renderer = renderer, .audio = &audio, .files = &files, .http = &http});
         engine.sceneNames = cz::Utils::sceneNames();
         if (std::string e = engine.loadFirstScene("Main"); !e.empty()) {
             std::fprintf(stderr, "download_bench: %s\n", e.c_str());

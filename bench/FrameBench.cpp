@@ -42,7 +42,7 @@
 #include "AppTypes.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
-#include "karaoke/KaraokePlayerController.h"
+#include "common/KaraokePlayerController.h"
 #include "engine/Engine.h"
 #include "platform/Files.h"
 #include "platform/SdlPlatform.h"

@@ -19,10 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "common/CommonTypes.h"
+#include "common/KaraokePlayerController.h"
 #include "core/CoreTypes.h"
 #include "core/GameState.h"
 #include "engine/Engine.h"
-#include "karaoke/KaraokePlayerController.h"
 #include "karaoke/KaraokeSongController.h"
 #include "karaoke/KaraokeTypes.h"
 #include "platform/Files.h"
@@ -71,7 +72,7 @@ struct Gaps {
 };
 
 Gaps run(cz::AssetSource& assets, cz::AudioDevice& audio, const std::string& key, bool followAudio) {
-    cz::Engine engine({&assets, nullptr, &audio, nullptr, nullptr});
+    cz::Engine engine({.assets = &assets, .audio = &audio});
     const std::string screen = R"({"objects": [
       {"name": "E", "components": [{"type": "KaraokeSongController")" +
                                std::string(followAudio ? R"(, "audioPlayer": "Player")" : "") + R"(}]},
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     const std::string key = argc > 2 ? argv[2] : "Karaoke1_1";
     cz::registerToolkitTypes();
     cz::registerCoreTypes();
+    cz::registerCommonTypes();
     cz::registerKaraokeTypes();
     cz::FolderAssetSource assets(assetsDir);
     cz::SdlAudio audio;

@@ -3,7 +3,7 @@
 // passes every call on to the device it wraps. The script driver reads the record.
 //
 //   AudioRecorder sounds(device);
-//   Engine engine({&assets, renderer, &sounds, ...});
+//   Engine engine({.assets = &assets, .renderer = renderer, .audio = &sounds, ...});
 //   sounds.setClipPaths([&](ClipId c) { return engine.assets().clipPath(c); });
 
 #include <functional>

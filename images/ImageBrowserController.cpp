@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
@@ -97,28 +97,20 @@ void ImageBrowserController::turnIndicatorOn(int index) {
         if (listIndicators[j]) listIndicators[j]->setSprite(int(j) == index ? kSpriteNameInidicatorOn : kSpriteNameIndicatorOff);
 }
 
+// A step answers every tap at once, the button's pulse or not: a quick finger goes through pictures.
 Sequence ImageBrowserController::clickNext(GameObject* item) {
     Log::info("Click Next...");
-    if (auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr) button->effectScale(item, true);
-    loadNextImage();
-    co_await nextFrame();
+    return guardedClick(item, {.testButton = false}, {}, [this] { loadNextImage(); });
 }
 
 Sequence ImageBrowserController::clickPrev(GameObject* item) {
     Log::info("Click Prev...");
-    if (auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr) button->effectScale(item, true);
-    loadPrevImage();
-    co_await nextFrame();
+    return guardedClick(item, {.testButton = false}, {}, [this] { loadPrevImage(); });
 }
 
 Sequence ImageBrowserController::clickClose(GameObject* item) {
     Log::info("Click Close.");
-    if (auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr) {
-        button->effectScale(item, true);
-        button->setBlocked(false);
-    }
-    co_await wait(0.3);
-    hideBrowser();
+    return guardedClick(item, {.testButton = false, .freeButton = ClickGuard::Free::AfterFeedback}, [this] { hideBrowser(); });
 }
 
 Sequence ImageBrowserController::swipeNext(GameObject*) { return clickNext(btnNext); }

@@ -12,8 +12,8 @@
 #include "core/GameState.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "karaoke/ReadAlongTimes.h"
-#include "karaoke/TimeText.h"
+#include "common/ReadAlongTimes.h"
+#include "common/TimeText.h"
 
 namespace cz {
 

@@ -14,9 +14,9 @@
 
 #include "core/SceneController.h"
 #include "karaoke/KaraokeLyrics.h"
-#include "karaoke/KaraokePlayerController.h"
+#include "common/KaraokePlayerController.h"
 #include "karaoke/KaraokeSongController.h"
-#include "karaoke/SongItemController.h"
+#include "common/SongItemController.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
 

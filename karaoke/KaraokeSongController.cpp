@@ -4,9 +4,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "karaoke/KaraokePlayerController.h"
-#include "karaoke/ReadAlongTimes.h"
-#include "karaoke/TimeText.h"
+#include "common/KaraokePlayerController.h"
+#include "common/ReadAlongTimes.h"
+#include "common/TimeText.h"
 
 namespace cz {
 

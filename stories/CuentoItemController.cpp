@@ -1,6 +1,6 @@
 #include "CuentoItemController.h"
 
-#include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 
 namespace cz {
 
@@ -27,10 +27,7 @@ const std::string& CuentoItemController::getCuentoText() const {
 }
 
 Sequence CuentoItemController::clickCuentoItem(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (button && button->getBlocked()) co_return;
-    if (button) button->effectScale(item, true);
-    onCuentoChanged.raise(gameObject());
+    return guardedClick(item, {}, {}, [this] { onCuentoChanged.raise(gameObject()); });
 }
 
 }  // namespace cz

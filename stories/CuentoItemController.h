@@ -10,8 +10,8 @@
 
 #include <string>
 
+#include "common/SongItemController.h"
 #include "engine/Event.h"
-#include "karaoke/SongItemController.h"
 #include "toolkit/Sprite.h"
 
 namespace cz {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/SceneController.h"
-#include "karaoke/KaraokePlayerController.h"
+#include "common/KaraokePlayerController.h"
 #include "stories/CuentoItemController.h"
 #include "stories/CuentosTexts.h"
 #include "stories/ReadAlong.h"

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "core/SceneController.h"
-#include "karaoke/KaraokePlayerController.h"
-#include "karaoke/SongItemController.h"
+#include "common/KaraokePlayerController.h"
+#include "common/SongItemController.h"
 #include "stories/OracionesLyrics.h"
 #include "stories/ReadAlong.h"
 #include "toolkit/ScrollArea.h"

@@ -5,8 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "karaoke/KaraokePlayerController.h"
-#include "karaoke/TimeText.h"
+#include "common/KaraokePlayerController.h"
+#include "common/TimeText.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScrollArea.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "karaoke/ReadAlongTimes.h"
+#include "common/ReadAlongTimes.h"
 
 namespace cz {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/LocalizedMessages.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
@@ -112,37 +113,28 @@ void VideoItemController::hideDescargarContainer() {
 }
 
 Sequence VideoItemController::clickButton(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (!item || (button && button->getBlocked())) {
+    const ClickGuard guard{.freeButton = ClickGuard::Free::AfterFeedback, .delay = 0.2, .refusedLog = "Boton bloqueado!!!"};
+    if (!item) {
         Log::info("Boton bloqueado!!!");
-        co_return;
+        return {};
     }
-    if (item->tag == Utils::kTagDeleteVideo) {
-        Log::info("Borrando video: " + videoFileName);
-        if (button) {
-            button->effectScale(item, true);
-            button->setBlocked(false);
-        }
-        co_await wait(0.2);
-        deleteVideo();
-    }
+    if (item->tag == Utils::kTagDeleteVideo)
+        return guardedClick(item, guard, [this] { deleteVideo(); }, [this] { Log::info("Borrando video: " + videoFileName); });
     if (item->tag == Utils::kTagDownloadVideo && activated && !downloading) {
-        Log::info("Descargando video: " + videoFileName);
-        if (button) {
-            button->effectScale(item, true);
-            button->setBlocked(false);
-        }
-        co_await wait(0.2);
-        auto answered = [this](bool connected) {
-            if (connected) {
-                downloadVideo();
-            } else {
-                Log::info("Sin internet!!!");
-                modalController->showWithMessage(kMessageNoInternet);
-            }
+        auto checkThenDownload = [this] {
+            auto answered = [this](bool connected) {
+                if (connected) {
+                    downloadVideo();
+                } else {
+                    Log::info("Sin internet!!!");
+                    modalController->showWithMessage(kMessageNoInternet);
+                }
+            };
+            startSequence(Downloader::checkInternetConnection(answered));
         };
-        startSequence(Downloader::checkInternetConnection(answered));
+        return guardedClick(item, guard, checkThenDownload, [this] { Log::info("Descargando video: " + videoFileName); });
     }
+    return {};
 }
 
 void VideoItemController::downloadVideo() {
@@ -203,17 +195,18 @@ void VideoItemController::deleteVideo() {
 }
 
 Sequence VideoItemController::clickPlayButton(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if ((button && button->getBlocked()) || !readyToPlay || !activated) co_return;
-    if (button) button->effectScale(item, true);
-    co_await wait(0.3);
+    if (!readyToPlay || !activated) return {};
+    return guardedClick(item, {}, [this] { playVideo(); });
+}
+
+void VideoItemController::playVideo() {
     VideoPlayer* player = videoPlayer ? videoPlayer->getComponent<VideoPlayer>() : nullptr;
     if (isDownloaded) {
         std::string address = "file://" + Downloader::joinPath(dataFolder(), videoFileName);
         for (size_t at = address.find(' '); at != std::string::npos; at = address.find(' ', at + 3)) address.replace(at, 1, "%20");
         if (player) player->playVideoMobileFromURL(address);
         Log::info("Reproduce video en local: " + address);
-        co_return;
+        return;
     }
     auto answered = [this, player](bool connected) {
         if (connected) {

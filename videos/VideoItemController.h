@@ -84,6 +84,8 @@ public:
     static inline const std::string kMessageNoInternet = "Sin conexión a Internet";
 
 private:
+    /// The film of this tile in the panel: the stored file, or the stream once the connection is checked.
+    void playVideo();
     void activate();
     void deactivate();
     void showPlayButton() { btnPlay->setActive(true); }

@@ -1,6 +1,7 @@
 #include "VideoPlayer.h"
 
 #include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
@@ -114,13 +115,9 @@ void VideoPlayer::showCaptionsState() {
     if (auto* sprite = btnCaptions->getComponent<SpriteBase>()) sprite->color.a = captionsOn_ ? 1 : kCaptionsOffAlpha;
 }
 
-Sequence VideoPlayer::transportClick(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (!button || button->getBlocked()) co_return;
-    button->effectScale(item, false);
-    button->playSoundClickSecondary();
-    co_await wait(0.3);
-    button->setBlocked(false);
+Sequence VideoPlayer::transportClick(GameObject* item, std::function<void()> atOnce) {
+    return guardedClick(item, {.feedback = ClickGuard::Feedback::SecondaryPulse, .freeButton = ClickGuard::Free::AfterWait}, {},
+                        std::move(atOnce));
 }
 
 void VideoPlayer::playVideo() {
@@ -141,49 +138,40 @@ void VideoPlayer::restartVideo() {
 }
 
 Sequence VideoPlayer::clickBtnPlay(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (button && !button->getBlocked()) playVideo();
-    return transportClick(item);
+    return transportClick(item, [this] { playVideo(); });
 }
 
 Sequence VideoPlayer::clickBtnPause(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (button && !button->getBlocked()) pauseVideo();
-    return transportClick(item);
+    return transportClick(item, [this] { pauseVideo(); });
 }
 
 void VideoPlayer::clickBtnRestart(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (!button || button->getBlocked()) return;
-    button->effectScale(item, false);
-    button->playSoundClickSecondary();
-    button->setBlocked(false);
-    restartVideo();
+    startSequence(guardedClick(item, {.feedback = ClickGuard::Feedback::SecondaryPulse, .freeButton = ClickGuard::Free::AfterFeedback},
+                               {}, [this] { restartVideo(); }));
 }
 
 Sequence VideoPlayer::clickBtnCaptions(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (!button || button->getBlocked()) co_return;
-    captionsOn_ = !captionsOn_;
-    Log::info(captionsOn_ ? "Subtítulos a la vista." : "Subtítulos ocultos.");
-    showCaptionsState();
-    if (MoviePlayer* player = movies()) player->setCaptions(captionsOn_);
-    co_await transportClick(item);
+    return transportClick(item, [this] {
+        captionsOn_ = !captionsOn_;
+        Log::info(captionsOn_ ? "Subtítulos a la vista." : "Subtítulos ocultos.");
+        showCaptionsState();
+        if (MoviePlayer* player = movies()) player->setCaptions(captionsOn_);
+    });
 }
 
 Sequence VideoPlayer::clickBtnClose(GameObject* item) {
     Log::info("Salimos del video...");
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (!button || button->getBlocked()) co_return;
-    button->effectScale(item, true);
     // The film goes at once; the panel follows when the press has shown.
-    if (MoviePlayer* player = movies(); player && filmShown_) player->stop();
-    filmShown_ = false;
-    co_await wait(0.3);
-    button->setBlocked(false);
-    spinner->setActive(false);
-    btnClose->setActive(false);
-    gameObject()->setActive(false);
+    auto stopFilm = [this] {
+        if (MoviePlayer* player = movies(); player && filmShown_) player->stop();
+        filmShown_ = false;
+    };
+    auto hidePanel = [this] {
+        spinner->setActive(false);
+        btnClose->setActive(false);
+        gameObject()->setActive(false);
+    };
+    return guardedClick(item, {.freeButton = ClickGuard::Free::AfterWait}, hidePanel, stopFilm);
 }
 
 Sequence VideoPlayer::loadVideo(std::string) { co_await nextFrame(); }

@@ -73,7 +73,8 @@ public:
     static void describe(Describer<VideoPlayer>& d);
 
 private:
-    Sequence transportClick(GameObject* item);
+    /// A button of the panel's bar: it answers at once, with the softer click and the pulse.
+    Sequence transportClick(GameObject* item, std::function<void()> atOnce);
     void closePanel();
     void showCaptionsState();
     MoviePlayer* movies() const;

@@ -1,6 +1,7 @@
 #include "VideosSceneController.h"
 
 #include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 #include "core/GameState.h"
 #include "core/LocalizedMessages.h"
 #include "core/Settings.h"
@@ -83,14 +84,13 @@ void VideosSceneController::setVideoItemsStatus(bool deleteModeOn) {
 }
 
 void VideosSceneController::clickBorrar(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (!button || button->getBlocked()) return;
-    button->effectScale(item, true);
-    if (auto* sprite = item->getComponent<SpriteBase>()) sprite->setSprite(borrarActivado ? kBorrarSpriteName : kBorrarActivoSpriteName);
-    borrarActivado = !borrarActivado;
-    lblBorrar->gameObject()->setActive(!borrarActivado);
-    lblCancelar->gameObject()->setActive(borrarActivado);
-    setVideoItemsStatus(borrarActivado);
+    startSequence(guardedClick(item, {}, {}, [this, item] {
+        if (auto* sprite = item->getComponent<SpriteBase>()) sprite->setSprite(borrarActivado ? kBorrarSpriteName : kBorrarActivoSpriteName);
+        borrarActivado = !borrarActivado;
+        lblBorrar->gameObject()->setActive(!borrarActivado);
+        lblCancelar->gameObject()->setActive(borrarActivado);
+        setVideoItemsStatus(borrarActivado);
+    }));
 }
 
 }  // namespace cz

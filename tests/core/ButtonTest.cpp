@@ -145,6 +145,68 @@ TEST_F(ButtonTest, AGuardedClickTestsItsFlagsWaitsActsAndReleasesTheScreenWhenAs
     EXPECT_EQ(runs, 1);
 }
 
+// The buttons that answer at once (the film panel's, the browser's steps, a song in a list): what
+// runs in the tap itself, what after the wait, the button's flag at each moment and its click.
+TEST(GuardedClickAtOnce, ActsInTheTapFreesTheButtonWhenAskedAndWaitsOnlyForWhatFollows) {
+    using F = ClickGuard::Feedback;
+    using Free = ClickGuard::Free;
+    struct Case {
+        const char* name;
+        ClickGuard guard;
+        bool withAct;
+        bool blockedAtOnce, blockedAfterWait;  // the button's flag just after the tap, and 0.3 s on
+        const char* clip;                       // the one clip the tap started
+        bool pulsed;
+        bool endsWithTheTap;  // nothing after the wait and no flag to free: the click is over at once
+    };
+    const Case cases[] = {
+        {"pulse", {}, true, true, false, "Audios/pop", true, false},
+        {"pulse, freed at once", {.freeButton = Free::AfterFeedback}, true, false, false, "Audios/pop", true, false},
+        {"held, freed after the wait", {.feedback = F::Sound, .holdButton = true, .freeButton = Free::AfterWait}, false, true, false,
+         "Audios/pop", false, false},
+        {"softer click alone", {.feedback = F::SecondarySound}, false, false, false, "Audios/Click2", false, true},
+        {"pulse with the softer click", {.feedback = F::SecondaryPulse}, true, true, false, "Audios/Click2", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        world.assets.put("Audios/pop.wav", silentWav(0.1));
+        world.assets.put("Audios/Click2.wav", silentWav(0.05));
+        world.addScene("Menu", kBackScreen);
+        world.load("Menu");
+        GameObject* back = world.find("Back");
+        auto* ui = back->getComponent<ButtonUIScript>();
+        std::vector<std::string> done;
+        std::function<void()> act;
+        if (c.withAct) act = [&] { done.push_back("act"); };
+        ui->startSequence(guardedClick(back, c.guard, act, [&] { done.push_back("at once"); }));
+        EXPECT_EQ(done, std::vector<std::string>{"at once"});  // inside the tap, before any frame
+        EXPECT_EQ(ui->getBlocked(), c.blockedAtOnce);
+        EXPECT_EQ(world.sounds.played, std::vector<std::string>{c.clip});
+        EXPECT_EQ(ui->sequenceCount() == 0, c.endsWithTheTap);
+        world.frames(3);
+        EXPECT_EQ(back->localScale.x < 1, c.pulsed);
+        world.seconds(0.2);
+        EXPECT_EQ(done.size(), 1u);
+        world.seconds(0.1);
+        const std::vector<std::string> expected = c.withAct ? std::vector<std::string>{"at once", "act"} : std::vector<std::string>{"at once"};
+        EXPECT_EQ(done, expected);
+        EXPECT_EQ(ui->getBlocked(), c.blockedAfterWait);
+    }
+}
+
+TEST_F(ButtonTest, AGuardedClickRefusedByTheButtonsFlagSaysSoWhenAsked) {
+    ui->setBlocked(true);
+    int runs = 0;
+    const ClickGuard guard{.refusedLog = "Boton bloqueado!!!"};
+    ui->startSequence(guardedClick(back, guard, [&] { ++runs; }, [&] { ++runs; }));
+    ui->startSequence(guardedClick(back, {}, [&] { ++runs; }));
+    world.seconds(0.5);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(world.log.count("Boton bloqueado!!!"), 1);
+    EXPECT_EQ(world.sounds.played, std::vector<std::string>{});
+}
+
 TEST(MessageBoxWidget, ShowsAMessageOverTheScreenAndClosesWhenTapped) {
     TestWorld world;
     world.addAppScreens();

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/KaraokePlayerController.h"
 #include "core/GameState.h"
 #include "engine/Log.h"
 #include "karaoke/KaraokeLyrics.h"
-#include "karaoke/KaraokePlayerController.h"
 #include "karaoke/KaraokeSongController.h"
 #include "support/TestWorld.h"
 

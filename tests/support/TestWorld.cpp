@@ -60,7 +60,7 @@ Bytes silentWav(double seconds) {
 TestWorld::TestWorld() {
     registerAppTypes();
     GameState::resetForTests();
-    engine = std::make_unique<Engine>(EngineDevices{&assets, &renderer, &sounds, &browser, nullptr});
+    engine = std::make_unique<Engine>(EngineDevices{.assets = &assets, .renderer = &renderer, .audio = &sounds, .browser = &browser});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
 }
 

@@ -289,7 +289,9 @@ TEST_F(DownloaderStepsTest, ATransferAlreadyDoneEndsInTheFirstStepWithoutProgres
     world.engine.reset();  // one engine at a time
     VideosWorld offline;
     offline.engine.reset();
-    offline.engine = std::make_unique<Engine>(EngineDevices{&offline.assets, &offline.renderer, &offline.sounds, &offline.browser, offline.files});
+    offline.engine = std::make_unique<Engine>(EngineDevices{.assets = &offline.assets, .renderer = &offline.renderer,
+                                                            .audio = &offline.sounds, .browser = &offline.browser,
+                                                            .files = offline.files});
     offline.addScene("Host", R"({"objects": [{"name": "Host"}]})");
     offline.load("Host");
     Owner* o = offline.find("Host")->addComponent<Owner>();

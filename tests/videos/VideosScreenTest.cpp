@@ -177,7 +177,8 @@ TEST_F(VideosScreenTest, PlayingAnAddressAsksTheMoviePlayerForBlackFullControlsA
     MovieRecorder recorder(&spy);
     world.engine.reset();
     world.engine = std::make_unique<Engine>(
-        EngineDevices{&world.assets, &world.renderer, &world.sounds, &world.browser, world.files, &world.http, &recorder});
+        EngineDevices{.assets = &world.assets, .renderer = &world.renderer, .audio = &world.sounds, .browser = &world.browser,
+                      .files = world.files, .http = &world.http, .movies = &recorder});
     world.addAppScreens();
     open(1, 0.5);
     screen->videoPlayer->getComponent<VideoPlayer>()->playVideoMobileFromURL("https://videos.test/a.mp4");

@@ -77,7 +77,8 @@ public:
         http.connectivityUrl = Settings::current().connectivityUrl;
         engine.reset();
         engine = std::make_unique<Engine>(
-            EngineDevices{&assets, &renderer, &sounds, &browser, files, realHttp ? realHttp : &http, &movies});
+            EngineDevices{.assets = &assets, .renderer = &renderer, .audio = &sounds, .browser = &browser, .files = files,
+                          .http = realHttp ? realHttp : &http, .movies = &movies});
         sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
     }
     ~VideosWorld() {

@@ -1,6 +1,6 @@
 #include "SongItemController.h"
 
-#include "core/ButtonUIScript.h"
+#include "core/ClickGuard.h"
 
 namespace cz {
 
@@ -25,10 +25,7 @@ void SongItemController::unSelectItem() {
 }
 
 Sequence SongItemController::click(GameObject* item) {
-    auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr;
-    if (button && button->getBlocked()) co_return;
-    if (button) button->playSoundClick();
-    onSongChanged.raise(gameObject());
+    return guardedClick(item, {.feedback = ClickGuard::Feedback::Sound}, {}, [this] { onSongChanged.raise(gameObject()); });
 }
 
 }  // namespace cz

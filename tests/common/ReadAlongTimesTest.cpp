@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "karaoke/ReadAlongTimes.h"
+#include "common/ReadAlongTimes.h"
 
 namespace cz::test {
 namespace {

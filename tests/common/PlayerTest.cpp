@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "common/KaraokePlayerController.h"
 #include "core/GameState.h"
-#include "karaoke/KaraokePlayerController.h"
 #include "support/TestWorld.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Sprite.h"

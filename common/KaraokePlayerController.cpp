@@ -1,12 +1,12 @@
 #include "KaraokePlayerController.h"
 
-#include "core/ButtonUIScript.h"
+#include "common/TimeText.h"
+#include "core/ClickGuard.h"
 #include "core/GameState.h"
 #include "core/LocalizedMessages.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "karaoke/TimeText.h"
 #include "toolkit/SpriteBase.h"
 
 namespace cz {
@@ -153,13 +153,11 @@ void KaraokePlayerController::finishSong() {
 // ---- Taps ----------------------------------------------------------------------------------------
 
 Sequence KaraokePlayerController::tap(GameObject* item, void (KaraokePlayerController::*action)()) {
-    if (blocked) co_return;
-    if (auto* button = item ? item->getComponent<ButtonUIScript>() : nullptr) {
-        button->playSoundClickSecondary();
-        button->setBlocked(false);
-    }
-    co_await wait(0.3);
-    (this->*action)();
+    if (blocked) return {};
+    return guardedClick(item,
+                        {.testButton = false, .feedback = ClickGuard::Feedback::SecondarySound,
+                         .freeButton = ClickGuard::Free::AfterFeedback},
+                        [this, action] { (this->*action)(); });
 }
 
 Sequence KaraokePlayerController::clickPlay(GameObject* item) { return tap(item, &KaraokePlayerController::Play); }
