@@ -1,7 +1,10 @@
 #include "MpvMoviePlayer.h"
 
+#include <fcntl.h>
 #include <mpv/client.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "SharedLibrary.h"
@@ -44,6 +47,16 @@ std::string hexColor(Color c) {
     return text;
 }
 
+/// libmpv closes descriptor 0 when a player ends, whatever it was. The next player's X connection
+/// then gets descriptor 0, and when that player ends it closes the connection under itself, and
+/// Xlib ends the whole app ("X connection ... broken"): the second film a child closed ended the
+/// app. Descriptor 0 is kept on /dev/null, so that no connection or file of ours ever gets it.
+void keepDescriptorZeroTaken() {
+    if (fcntl(0, F_GETFD) != -1 || errno != EBADF) return;
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd > 0) close(fd);  // another thread took 0 meanwhile: it is theirs
+}
+
 }  // namespace
 
 MpvMoviePlayer::MpvMoviePlayer(std::string caFile, long long windowId) : caFile_(std::move(caFile)), windowId_(windowId) {}
@@ -52,6 +65,7 @@ MpvMoviePlayer::~MpvMoviePlayer() { stop(); }
 
 void MpvMoviePlayer::play(const std::string& url, const MovieOptions& options) {
     stop();
+    keepDescriptorZeroTaken();
     const MpvApi* api = mpvApi();
     mpv_ = api ? api->mpv_create() : nullptr;
     if (!mpv_) {
@@ -108,6 +122,7 @@ void MpvMoviePlayer::stop() {
     if (!mpv_) return;
     mpvApi()->mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;
+    keepDescriptorZeroTaken();
     Log::info("Fin del vídeo.");
 }
 
