@@ -77,9 +77,12 @@ Program read(const uint8_t* data, size_t size) {
                 at = 0;
                 break;
             case 5: f.nodes[size_t(at)].component = true; break;
-            case 6: {  // siblings
-                const unsigned n = next() % 200 + 1;
-                for (unsigned k = 0; k < n && p.nodes < kMostNodes; ++k) p.add(f, at);
+            case 6: {  // siblings: plain, with a component each, or each an include of W0
+                const unsigned n = next() % 200 + 1, kind = next() % 3;
+                for (unsigned k = 0; k < n && p.nodes < kMostNodes; ++k) {
+                    const int id = p.add(f, at, kind == 2 ? 0 : -1);
+                    if (id != at) f.nodes[size_t(id)].component = kind == 1;
+                }
                 break;
             }
             case 7: f.nodes[size_t(at)].nameLength = size_t(next()) * 16 + 1; break;
