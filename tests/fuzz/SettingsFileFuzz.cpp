@@ -30,12 +30,16 @@ namespace fs = std::filesystem;
 
 const std::string& folder() {
     static const std::string made = [] {
-        char name[] = "/tmp/cantaluz-settings-fuzz-XXXXXX";
+        static char name[] = "/tmp/cantaluz-settings-fuzz-XXXXXX";  // outlives the folder's removal at exit
         if (!mkdtemp(name)) __builtin_trap();
         const fs::path f(name);
         std::ofstream(f / "ca.pem") << "not a certificate, but a readable file\n";
         fs::create_directory(f / "videos");
         if (mkfifo((f / "pipe").c_str(), 0600) != 0) __builtin_trap();
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(name, ec);
+        });
         return f.string();
     }();
     return made;
