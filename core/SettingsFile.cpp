@@ -62,8 +62,10 @@ std::string checkAddress(const std::string& value) {
 std::string checkPath(Kind kind, const std::string& path) {
     std::error_code ec;
     if (kind == Kind::File) {
+        // Only a plain file is opened: opening a named pipe would wait for a writer for ever.
+        if (!fs::is_regular_file(path, ec)) return "no readable file " + path;
         std::ifstream in(path, std::ios::binary);
-        if (!fs::is_regular_file(path, ec) || !in) return "no readable file " + path;
+        if (!in) return "no readable file " + path;
     } else if (fs::exists(path, ec) && !fs::is_directory(path, ec)) {
         return path + " is not a folder";
     }

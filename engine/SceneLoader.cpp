@@ -142,6 +142,10 @@ public:
     }
 
 private:
+    /// A place kept for a message after its object is read (one for every component, reference and
+    /// widget included), shortened: kept whole, 20,000 of them 64 deep would take gigabytes.
+    static Place kept(const Place& place) { return {place.source, shortened(place.where)}; }
+
     [[noreturn]] void fail(const Place& place, const std::string& what) const {
         throw LoadError{place.text() + ": " + what + place.source->includedBy};
     }
@@ -153,7 +157,8 @@ private:
         if (!j.is_object()) fail(where, "an object must be a JSON object");
         if (j.contains("widget")) return include(j, where, frame);  // its root is counted where it is read
         const std::string name = j.contains("name") ? text(j["name"], where + ".name") : std::string();
-        const Place place = where + " \"" + name + "\"";
+        // A long name is shortened in places: a place holds the names of every object above it.
+        const Place place = where + " \"" + shortened(name) + "\"";
         const Nesting nesting(depth_);
         if (depth_ > kDeepestObject)
             fail(Place{place.source, shortened(place.where)},
@@ -205,7 +210,7 @@ private:
         if (std::find(including_.begin(), including_.end(), widget) != including_.end())
             fail(place, "the widget \"" + widget + "\" includes itself");
         const Json& doc = widgetDocument(widget, place);
-        sources_.push_back({"widgets/" + widget + ".json", " (included by " + place.text() + place.source->includedBy + ")"});
+        sources_.push_back({"widgets/" + widget + ".json", " (included by " + kept(place).text() + place.source->includedBy + ")"});
         const Source* source = &sources_.back();
         including_.push_back(widget);
         std::unique_ptr<GameObject> o = object(doc, Place{source, "object"}, nullptr);
@@ -282,7 +287,7 @@ private:
         if (!info) fail(where, "unknown component type \"" + type + "\"");
         Component* c = o.addComponent(info->make());
         const Place place = where + " (" + type + ")";
-        made_.push_back({c, place});
+        made_.push_back({c, kept(place)});
         for (auto& [key, value] : j.items()) {
             if (key == "type") continue;
             const FieldInfo* f = info->field(key);
@@ -326,7 +331,7 @@ private:
                              : f.kind == FieldKind::Object ? FieldValue(static_cast<GameObject*>(nullptr))
                                                            : FieldValue(static_cast<Component*>(nullptr)));
                 } else {
-                    refs_.push_back({&c, &f, text(value, place), place, frame});
+                    refs_.push_back({&c, &f, text(value, place), kept(place), frame});
                 }
                 break;
             }

@@ -1,7 +1,10 @@
 #include "MpvMoviePlayer.h"
 
+#include <fcntl.h>
 #include <mpv/client.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +49,16 @@ std::string hexColor(Color c) {
     return text;
 }
 
+/// libmpv closes descriptor 0 when a player ends, whatever it was. The next player's X connection
+/// then gets descriptor 0, and when that player ends it closes the connection under itself, and
+/// Xlib ends the whole app ("X connection ... broken"): the second film a child closed ended the
+/// app. Descriptor 0 is kept on /dev/null, so that no connection or file of ours ever gets it.
+void keepDescriptorZeroTaken() {
+    if (fcntl(0, F_GETFD) != -1 || errno != EBADF) return;
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd > 0) close(fd);  // another thread took 0 meanwhile: it is theirs
+}
+
 }  // namespace
 
 MpvMoviePlayer::MpvMoviePlayer(std::string caFile, MovieWindowHost* host) : caFile_(std::move(caFile)), host_(host) {}
@@ -54,9 +67,11 @@ MpvMoviePlayer::~MpvMoviePlayer() {
     stop();
     // Before the app's window goes: mpv's own window lives inside the film's window.
     if (mpv_) mpvApi()->mpv_terminate_destroy(mpv_);
+    keepDescriptorZeroTaken();
 }
 
 bool MpvMoviePlayer::start(const MovieOptions& options) {
+    keepDescriptorZeroTaken();
     const MpvApi* api = mpvApi();
     mpv_ = api ? api->mpv_create() : nullptr;
     if (!mpv_) {
@@ -167,6 +182,7 @@ void MpvMoviePlayer::setProperty(const char* name, const std::string& value) {
 }
 
 void MpvMoviePlayer::filmEnded() {
+    keepDescriptorZeroTaken();  // mpv may have closed it as the film ended
     if (playing_) Log::info("Fin del vídeo.");
     playing_ = false;
     if (host_) host_->hideMovieWindow();

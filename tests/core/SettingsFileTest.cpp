@@ -1,9 +1,12 @@
 // The settings files: what a good file sets, and the one message a bad one stops start-up with.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "core/SettingsFile.h"
 
@@ -102,6 +105,22 @@ TEST_F(SettingsFileTest, AMissingFileSetsNothingAndAnUnreadableOneIsSaid) {
     const std::string asFolder = (folder / "certs").string();
     EXPECT_EQ(readSettingsFile(asFolder, s), asFolder + ": cannot read the settings file: it is a folder");
     EXPECT_EQ(readSettingsFile("/dev/zero", s), "/dev/zero: cannot read the settings file: it is not a plain file");
+}
+
+TEST_F(SettingsFileTest, ACaFileThatIsANamedPipeIsRefusedAtOnce) {
+    // Opened, a pipe would hold start-up until something writes to it.
+    const fs::path pipe = folder / "ca.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    write("ca-file = ca.pipe\n");
+    auto reading = std::async(std::launch::async, [this] {
+        Settings s;
+        return readSettingsFile(path, s);
+    });
+    if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        std::ofstream unblock(pipe);  // lets the reader go, to end the test
+        FAIL() << "reading the settings file waits on the pipe";
+    }
+    EXPECT_EQ(reading.get(), path + ":1: ca-file: no readable file " + pipe.string());
 }
 
 TEST_F(SettingsFileTest, LaterSourcesWinKeyByKey) {

@@ -2,6 +2,7 @@
 // messages for broken screen files.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "engine/AudioSource.h"
 #include "engine/SceneLoader.h"
@@ -385,6 +386,27 @@ TEST_F(WidgetTest, NestingIsBoundedAcrossWidgetsAndEveryWayOfOverflowingIsAMessa
         EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
         EXPECT_LT(error.size(), 2000u) << "a deep place is shortened: " << error.substr(0, 300);
     }
+}
+
+TEST_F(WidgetTest, LongNamesDeepDownCostNoMoreThanTheFile) {
+    // 1.4 MB: 58 objects with names of 4,000 letters, one inside the other, and 19,000 objects
+    // with a component and a reference at the bottom, every one included from a widget. Each
+    // component, reference and inclusion keeps its place for messages: kept whole, the loader took
+    // 5 GB and minutes.
+    world.addWidget("Leaf", R"({"name": "Leaf", "components": [{"type": "Probe", "other": "."}]})");
+    std::string leaves;
+    for (int i = 0; i < 19000; ++i) leaves += std::string(i ? ", " : "") + R"({"widget": "Leaf"})";
+    std::string head, tail;
+    for (int i = 0; i < 58; ++i) {
+        head += R"({"name": ")" + std::string(4000, 'n') + R"(", "children": [)";
+        tail += "]}";
+    }
+    world.addScene("S", R"({"objects": [)" + head + leaves + tail + "]}");
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(world.engine->checkScene("S"), "");
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 400 * 1024) << "kilobytes more at the peak";
 }
 
 // ---- Strict screen data ------------------------------------------------------------------------------
