@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "AppTypes.h"
-#include "core/FadeScript.h"
+#include "core/ScriptJudge.h"
 #include "core/SceneController.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
@@ -330,19 +330,7 @@ int main(int argc, char** argv) {
             host.browser = &browser;
             host.log = &*recorder;
             host.stopRequested = [] { return stopSignal != 0; };
-            // The monkey's judge of a screen: a second after it opened, its fade overlay is clear.
-            auto fade = [&engine]() -> cz::FadeScript* {
-                cz::GameObject* o = engine.find("Overlay/FadeScene");
-                return o ? o->getComponent<cz::FadeScript>() : nullptr;
-            };
-            host.screenChanging = [fade] { return fade() && fade()->changing(); };
-            host.monkeyScreens = {cz::Utils::sceneNames().begin() + 1, cz::Utils::sceneNames().end()};
-            host.screenSettled = [fade]() -> std::string {
-                cz::FadeScript* f = fade();
-                if (!f) return "the screen has no fade overlay";
-                if (f->currentAlpha() > 0.001f) return "the overlay is still " + std::to_string(f->currentAlpha()) + " opaque";
-                return "";
-            };
+            cz::judgeScreensByTheirFade(host, engine);
             host.sounds = &sounds;
             host.movies = &movies;
             engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "AppTypes.h"
-#include "core/FadeScript.h"
+#include "core/ScriptJudge.h"
 #include "core/SceneController.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
@@ -113,18 +113,7 @@ int runScript(const std::string& script, const std::string& fileName, double fra
         }
         return false;
     };
-    auto fade = [&engine]() -> cz::FadeScript* {
-        cz::GameObject* o = engine.find("Overlay/FadeScene");
-        return o ? o->getComponent<cz::FadeScript>() : nullptr;
-    };
-    host.screenChanging = [fade] { return fade() && fade()->changing(); };
-    host.monkeyScreens = {cz::Utils::sceneNames().begin() + 1, cz::Utils::sceneNames().end()};
-    host.screenSettled = [fade]() -> std::string {
-        cz::FadeScript* f = fade();
-        if (!f) return "the screen has no fade overlay";
-        if (f->currentAlpha() > 0.001f) return "the overlay is still " + std::to_string(f->currentAlpha()) + " opaque";
-        return "";
-    };
+    cz::judgeScreensByTheirFade(host, engine);
     host.sounds = app->sounds.get();
     host.movies = app->movies.get();
     engine.drawEachFrame = false;  // as headless on the desktop: only screenshots need a picture
