@@ -69,6 +69,21 @@ mergeInto(LibraryManager.library, {
   cz_movie_stop: function () {
     Module.cantaluzMovie.stop();
   },
+  cz_movie_pause: function (paused) {
+    Module.cantaluzMovie.pause(!!paused);
+  },
+  cz_movie_restart: function () {
+    Module.cantaluzMovie.restart();
+  },
+  cz_movie_captions: function (shown) {
+    Module.cantaluzMovie.captions(!!shown);
+  },
+  cz_movie_area: function (x, y, w, h) {
+    Module.cantaluzMovie.area(x, y, w, h);
+  },
+  cz_movie_take_failure: function () {
+    return Module.cantaluzMovie.takeFailure() ? 1 : 0;
+  },
 
   // The run's end: the exit status for whoever drives the page.
   cz_exit_status: function (status) {

@@ -1,11 +1,14 @@
 #include "WebMoviePlayer.h"
 
-#include <emscripten.h>
-
-extern "C" {
+extern "C" {  // bridge.js
 void cz_movie_play(const char* url);
 int cz_movie_playing();
 void cz_movie_stop();
+void cz_movie_pause(int paused);
+void cz_movie_restart();
+void cz_movie_captions(int shown);
+void cz_movie_area(float x, float y, float w, float h);
+int cz_movie_take_failure();
 }
 
 namespace cz {
@@ -16,41 +19,14 @@ bool WebMoviePlayer::playing() const { return cz_movie_playing() != 0; }
 
 void WebMoviePlayer::stop() { cz_movie_stop(); }
 
-// The page's player may offer more than playing and stopping; what it lacks is left alone.
+void WebMoviePlayer::setPaused(bool paused) { cz_movie_pause(paused ? 1 : 0); }
 
-void WebMoviePlayer::setPaused(bool paused) {
-    EM_ASM({
-        var m = Module.cantaluzMovie;
-        if (m && m.pause) m.pause(!!$0);
-    }, paused ? 1 : 0);
-}
+void WebMoviePlayer::restart() { cz_movie_restart(); }
 
-void WebMoviePlayer::restart() {
-    EM_ASM({
-        var m = Module.cantaluzMovie;
-        if (m && m.restart) m.restart();
-    });
-}
+void WebMoviePlayer::setCaptions(bool shown) { cz_movie_captions(shown ? 1 : 0); }
 
-void WebMoviePlayer::setCaptions(bool shown) {
-    EM_ASM({
-        var m = Module.cantaluzMovie;
-        if (m && m.captions) m.captions(!!$0);
-    }, shown ? 1 : 0);
-}
+void WebMoviePlayer::setArea(const Rect& area) { cz_movie_area(area.x, area.y, area.w, area.h); }
 
-void WebMoviePlayer::setArea(const Rect& area) {
-    EM_ASM({
-        var m = Module.cantaluzMovie;
-        if (m && m.area) m.area($0, $1, $2, $3);
-    }, area.x, area.y, area.w, area.h);
-}
-
-bool WebMoviePlayer::takeFailure() {
-    return EM_ASM_INT({
-        var m = Module.cantaluzMovie;
-        return m && m.takeFailure && m.takeFailure() ? 1 : 0;
-    }) != 0;
-}
+bool WebMoviePlayer::takeFailure() { return cz_movie_take_failure() != 0; }
 
 }  // namespace cz
