@@ -47,17 +47,22 @@ namespace {
 class Owner : public cz::Component {};
 
 // Resident memory from /proc/self/status: all of it, and the anonymous part (heap, stacks: what
-// the process itself made, without the pages of the libraries and files it maps).
+// the process itself made, without the pages of the libraries and files it maps); and the
+// proportional share from /proc/self/smaps_rollup (a library page that n processes map counts
+// 1/n), which tells how much of the resident growth is code the system shares.
 struct Memory {
-    double residentMiB = 0, anonymousMiB = 0;
+    double residentMiB = 0, anonymousMiB = 0, proportionalMiB = 0;
 };
 Memory memory() {
-    std::ifstream status("/proc/self/status");
     Memory m;
+    std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmRSS:", 0) == 0) m.residentMiB = std::atof(line.c_str() + 6) / 1024.0;
         if (line.rfind("RssAnon:", 0) == 0) m.anonymousMiB = std::atof(line.c_str() + 8) / 1024.0;
     }
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind("Pss:", 0) == 0) m.proportionalMiB = std::atof(line.c_str() + 4) / 1024.0;
     return m;
 }
 
@@ -229,6 +234,7 @@ int main(int argc, char** argv) {
                 const Memory m = memory();
                 peak.residentMiB = std::max(peak.residentMiB, m.residentMiB);
                 peak.anonymousMiB = std::max(peak.anonymousMiB, m.anonymousMiB);
+                peak.proportionalMiB = std::max(peak.proportionalMiB, m.proportionalMiB);
             }
             const double s = seconds(t0);
             cz::Downloader::unsubscribe(owner);
@@ -267,9 +273,12 @@ int main(int argc, char** argv) {
     std::printf("  rounds (MB/s)  ");
     for (int i = 0; i < rounds; ++i) std::printf("  app %.0f curl %.0f curl+fsync %.0f |", appMBs[size_t(i)], curlMBs[size_t(i)], curlFsyncMBs[size_t(i)]);
     std::printf("\n");
-    std::printf("  memory, first download: resident %+.1f MiB at its peak, %+.1f MiB after it (anonymous %+.1f peak, %+.1f after)\n",
+    std::printf("  memory, first download: resident %+.1f MiB at its peak, %+.1f MiB after it (anonymous %+.1f peak, %+.1f after;"
+                " library and file pages %+.1f after; proportional share %+.1f after)\n",
                 peakFirst.residentMiB - beforeFirst.residentMiB, afterFirst.residentMiB - beforeFirst.residentMiB,
-                peakFirst.anonymousMiB - beforeFirst.anonymousMiB, afterFirst.anonymousMiB - beforeFirst.anonymousMiB);
+                peakFirst.anonymousMiB - beforeFirst.anonymousMiB, afterFirst.anonymousMiB - beforeFirst.anonymousMiB,
+                (afterFirst.residentMiB - afterFirst.anonymousMiB) - (beforeFirst.residentMiB - beforeFirst.anonymousMiB),
+                afterFirst.proportionalMiB - beforeFirst.proportionalMiB);
     if (rounds > 1)
         std::printf("  memory, later downloads: resident %+.1f MiB at their peak (anonymous %+.1f)\n", peakLater.residentMiB, peakLater.anonymousMiB);
     std::printf("  frame time p99  %.2f ms while downloading (%zu frames, longest %.2f ms), %.2f ms without\n", median(busyP99), frames,
