@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libmpv-dev nlohmann-json3-dev libgtest-dev libcpp-httplib-dev
   fonts-sil-andika librsvg2-bin espeak-ng sox libsox-fmt-all ffmpeg openssl
   xvfb openbox pulseaudio desktop-file-utils appstream dpkg-dev file xdotool libx11-dev
-  nginx
+  nginx weston
 )
 
 missing=()

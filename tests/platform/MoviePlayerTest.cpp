@@ -111,5 +111,43 @@ TEST(MoviePlayerTest, OnePlayerPlaysFilmAfterFilmAndAStoppedOneDoesNotEndTheNext
     EXPECT_FALSE(failsToPlay(player, secure.url("/film.mp4")));
 }
 
+/// A window that takes no child (a Wayland desktop's): the film plays in mpv's own window.
+struct NoChildWindowHost : MovieWindowHost {
+    long long showMovieWindow(const Rect&) override { return 0; }
+    void hideMovieWindow() override {}
+};
+
+// Run under a Wayland compositor (tests/realwindow/player_wayland.sh starts a headless weston):
+// the film shows in mpv's own window, film after film, each stopped or played to its end.
+TEST(MoviePlayerTest, WithoutAChildWindowFilmsPlayInTheirOwnWindowFilmAfterFilm) {
+    if (!std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no Wayland compositor";
+    ASSERT_FALSE(filmBytes().empty()) << "ffmpeg could not make the test film";
+    const auto path = std::filesystem::temp_directory_path() / ("cantaluz-own-window-" + std::to_string(::getpid()) + ".mp4");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << filmBytes();
+    }
+    RecordingLogSink log;
+    NoChildWindowHost host;
+    {
+        MpvMoviePlayer player("", &host);
+        for (int film = 0; film < 6; ++film) {
+            player.play("file://" + path.string(), MovieOptions{});
+            for (int i = 0; i < 15; ++i) {
+                player.poll();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            ASSERT_TRUE(player.playing()) << "film " << film << ": " << said(log);
+            if (film % 2) {
+                player.stop();
+            } else {
+                EXPECT_FALSE(failsToPlay(player, "file://" + path.string())) << said(log);
+            }
+            EXPECT_FALSE(player.playing());
+        }
+    }
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace cz::test
