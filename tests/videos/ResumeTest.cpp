@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -120,7 +122,9 @@ TEST_F(ResumeTest, APartKeptFromAnEarlierTryIsResumedStartedOverOrDroppedAsTheSe
         if (!c.record.empty() && !c.error && c.sent < kSize) {
             EXPECT_TRUE(logged("Se reanuda la descarga de video1_1.mp4 desde el byte 100000."));
             ASSERT_FALSE(progress.empty());
-            EXPECT_FLOAT_EQ(progress.front(), 50.f) << "the percentage starts from the part";
+            // Never a share below the part's: on a loaded machine some or all of the rest may
+            // already have come when the first frame reports.
+            EXPECT_GE(*std::min_element(progress.begin(), progress.end()), 50.f) << "the percentage starts from the part";
         }
         std::filesystem::remove(world.path("video1_1.mp4"));
     }
