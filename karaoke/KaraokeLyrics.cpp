@@ -10,6 +10,7 @@
 
 #include "core/ContentData.h"
 #include "core/GameState.h"
+#include "core/Levels.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "common/ReadAlongTimes.h"
@@ -73,7 +74,7 @@ Level readLevel(const std::string& file) { return KaraokeLyrics::parseLevel(cont
 // A level's songs are read when it is first opened (a class seldom visits all three) and kept.
 const Level& level(int n) {
     static std::optional<Level> levels[3];
-    const int i = n == 2 || n == 3 ? n - 1 : 0;
+    const int i = catalogueLevel(n) - 1;
     if (!levels[i]) levels[i] = readLevel("karaoke/level" + std::to_string(i + 1) + ".json");
     return *levels[i];
 }

@@ -1,6 +1,7 @@
 #include "KaraokeSceneController.h"
 
 #include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 #include "engine/Engine.h"
@@ -59,7 +60,7 @@ void KaraokeSceneController::applyColorScheme() {
     backgroundLyrics->color = colorScheme.colorBottomBar;
     backgroundPlayer->color = colorScheme.colorBottomBar;
     const int level = GameState::Instance().CurrentLevelSelected();
-    lblLyricLine1->highlightColor = kSungWordColors[level >= 1 && level <= 3 ? level - 1 : 0];
+    lblLyricLine1->highlightColor = kSungWordColors[catalogueLevel(level) - 1];
 }
 
 // On the bar of the level's top-bar colour, where the unsung words are white: a sunny yellow on

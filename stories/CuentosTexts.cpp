@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameState.h"
+#include "core/Levels.h"
 
 namespace cz {
 
@@ -12,7 +13,7 @@ namespace {
 // A level's texts are read when it is first opened (a class seldom visits all three) and kept.
 const TextCatalogue& level(int n) {
     static std::optional<TextCatalogue> levels[3];
-    const int i = n == 2 || n == 3 ? n - 1 : 0;
+    const int i = catalogueLevel(n) - 1;
     if (!levels[i]) levels[i] = TextCatalogue::read("stories/level" + std::to_string(i + 1) + ".json", "stories");
     return *levels[i];
 }
