@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GameState.h"
 #include "core/Levels.h"
 
 namespace cz {
@@ -38,7 +37,7 @@ std::string Utils::colorKeyForLevel(int level) {
 }
 
 ColorScheme Utils::colorSchemeForCurrentLevel() {
-    return getColorSchemeForKey(colorKeyForLevel(GameState::Instance().CurrentLevelSelected()));
+    return getColorSchemeForKey(colorKeyForLevel(currentLevel()));
 }
 
 }  // namespace cz

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -47,7 +47,7 @@ void ImageBrowserController::setIndicators() {
 }
 
 void ImageBrowserController::setColorScheme() {
-    const std::string key = Utils::colorKeyForLevel(GameState::Instance().CurrentLevelSelected());
+    const std::string key = Utils::colorKeyForLevel(currentLevel());
     sprBackground->color = Utils::getColorSchemeForKey(key).colorBottomBar;
 }
 

@@ -1,6 +1,5 @@
 #include "ImagenesSceneController.h"
 
-#include "core/GameState.h"
 #include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
@@ -62,7 +61,7 @@ void ImagenesSceneController::keepShowablePictures() {
 
 const std::vector<std::string>& ImagenesSceneController::getImageListForCurrentLevel() const {
     const std::vector<std::string>* lists[kLevelCount] = {&arraySpriteNamesLevel1, &arraySpriteNamesLevel2, &arraySpriteNamesLevel3};
-    return *lists[catalogueLevel(GameState::Instance().CurrentLevelSelected()) - 1];
+    return *lists[catalogueLevel(currentLevel()) - 1];
 }
 
 Sequence ImagenesSceneController::setImageItems(std::function<void(bool)> finished) {

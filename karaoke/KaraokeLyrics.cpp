@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ContentData.h"
-#include "core/GameState.h"
 #include "core/Levels.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -78,8 +77,6 @@ const Level& level(int n) {
     if (!levels[i]) levels[i] = readLevel("karaoke/level" + std::to_string(i + 1) + ".json");
     return *levels[i];
 }
-
-int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }
 
 }  // namespace
 

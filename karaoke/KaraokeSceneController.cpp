@@ -1,6 +1,5 @@
 #include "KaraokeSceneController.h"
 
-#include "core/GameState.h"
 #include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
@@ -42,7 +41,7 @@ void KaraokeSceneController::start() {
     SceneController::start();
     setLocalizedTexts();
     applyColorScheme();
-    sprLevelSelected->setSprite(kPrefixLevelSprite + std::to_string(GameState::Instance().CurrentLevelSelected()));
+    sprLevelSelected->setSprite(kPrefixLevelSprite + std::to_string(currentLevel()));
     startSequence(setSongItems([](bool) {}));
     resetLyrics();
     initialPositionLyricLine1 = lblLyricLine1->gameObject()->worldPosition();
@@ -59,7 +58,7 @@ void KaraokeSceneController::applyColorScheme() {
     sprHighLightLyricLine->color = colorScheme.colorTopBar;
     backgroundLyrics->color = colorScheme.colorBottomBar;
     backgroundPlayer->color = colorScheme.colorBottomBar;
-    const int level = GameState::Instance().CurrentLevelSelected();
+    const int level = currentLevel();
     lblLyricLine1->highlightColor = kSungWordColors[catalogueLevel(level) - 1];
 }
 

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "core/GameState.h"
 #include "core/Levels.h"
 
 namespace cz {
@@ -17,8 +16,6 @@ const TextCatalogue& level(int n) {
     if (!levels[i]) levels[i] = TextCatalogue::read("stories/level" + std::to_string(i + 1) + ".json", "stories");
     return *levels[i];
 }
-
-int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }
 
 }  // namespace
 
