@@ -2,7 +2,6 @@
 
 #include "common/TimeText.h"
 #include "core/ClickGuard.h"
-#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
@@ -35,7 +34,7 @@ void KaraokePlayerController::start() {
     if (!audioSource) audioSource = gameObject()->addComponent<AudioSource>();
     if (CDImage->activeInHierarchy())
         lblCDMode->setText(LocalizedMessages::getLocalizedMessageForKey(LocalizedMessages::kReproduccionContinua));
-    const ColorScheme scheme = Utils::getColorSchemeForKey(Utils::colorKeyForLevel(currentLevel()));
+    const ColorScheme scheme = Utils::colorSchemeForCurrentLevel();
     for (GameObject* button : {btnPlay, btnPause, btnStop})
         if (auto* sprite = button->getComponent<SpriteBase>()) sprite->color = scheme.colorTopBar;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/ClickGuard.h"
-#include "core/Levels.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -47,8 +46,7 @@ void ImageBrowserController::setIndicators() {
 }
 
 void ImageBrowserController::setColorScheme() {
-    const std::string key = Utils::colorKeyForLevel(currentLevel());
-    sprBackground->color = Utils::getColorSchemeForKey(key).colorBottomBar;
+    sprBackground->color = Utils::colorSchemeForCurrentLevel().colorBottomBar;
 }
 
 void ImageBrowserController::showWithImageName(const std::string& imageName) {
