@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -68,14 +67,12 @@ KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const st
 
 namespace {
 
-Level readLevel(const std::string& file) { return KaraokeLyrics::parseLevel(contentText(file), file); }
-
-// A level's songs are read when it is first opened (a class seldom visits all three) and kept.
 const Level& level(int n) {
-    static std::optional<Level> levels[3];
-    const int i = catalogueLevel(n) - 1;
-    if (!levels[i]) levels[i] = readLevel("karaoke/level" + std::to_string(i + 1) + ".json");
-    return *levels[i];
+    static PerLevel<Level> levels([](int read) {
+        const std::string file = "karaoke/level" + std::to_string(read) + ".json";
+        return KaraokeLyrics::parseLevel(contentText(file), file);
+    });
+    return levels(n);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "CuentosTexts.h"
 
-#include <optional>
 #include <string>
 
 #include "core/Levels.h"
@@ -9,12 +8,10 @@ namespace cz {
 
 namespace {
 
-// A level's texts are read when it is first opened (a class seldom visits all three) and kept.
 const TextCatalogue& level(int n) {
-    static std::optional<TextCatalogue> levels[3];
-    const int i = catalogueLevel(n) - 1;
-    if (!levels[i]) levels[i] = TextCatalogue::read("stories/level" + std::to_string(i + 1) + ".json", "stories");
-    return *levels[i];
+    static PerLevel<TextCatalogue> levels(
+        [](int read) { return TextCatalogue::read("stories/level" + std::to_string(read) + ".json", "stories"); });
+    return levels(n);
 }
 
 }  // namespace
