@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CatalogueSchema.h"
 #include "core/ContentData.h"
 #include "core/Levels.h"
 #include "engine/Assets.h"
@@ -24,23 +25,22 @@ using Level = KaraokeLyrics::Level;
 
 }  // namespace
 
-// The content test and the content build check these files; here a malformed entry is skipped
-// with a log line, so a bad file never stops the app.
+// The content build checks these files against the catalogues' schema, which this reader follows;
+// here a malformed entry is skipped with a log line, so a bad file never stops the app.
 KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const std::string& file) {
+    const CatalogueSchema& schema = CatalogueSchema::of("karaoke");
     Level level;
     const Json doc = Json::parse(json, nullptr, false);
-    if (!doc.is_object() || !doc.contains("songs") || !doc["songs"].is_array()) {
-        Log::info("El catálogo " + file + " no tiene la lista \"songs\": el nivel queda sin canciones.");
+    if (!doc.is_object() || !doc.contains(schema.list) || !doc[schema.list].is_array()) {
+        Log::info("El catálogo " + file + " no tiene la lista \"" + schema.list + "\": el nivel queda sin canciones.");
         return level;
     }
-    for (const Json& song : doc["songs"]) {
-        const bool shaped = song.is_object() && song.contains("key") && song["key"].is_string() && song.contains("title") &&
-                            song["title"].is_string() && song.contains("lines") && song["lines"].is_array();
-        if (!shaped) {
-            Log::info("El catálogo " + file + " tiene una canción sin \"key\", \"title\" o \"lines\": se omite.");
+    for (const Json& song : doc[schema.list]) {
+        if (!schema.hasItsFields(song)) {
+            Log::info("El catálogo " + file + " tiene una canción sin " + schema.requiredNames() + ": se omite.");
             continue;
         }
-        if (!isPlainName(song["key"].get<std::string>())) {
+        if (schema.isName("key") && !isPlainName(song["key"].get<std::string>())) {
             // The key names the song's recording in its folder: it must not lead out of it.
             Log::info("La canción \"" + song["key"].get<std::string>() + "\" de " + file +
                       " no tiene un nombre simple (sin carpetas ni punto al principio): se omite.");
@@ -48,7 +48,7 @@ KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const st
         }
         KaraokeLyrics::LineTable lines;
         for (const Json& line : song["lines"]) {
-            if (line.is_array() && line.size() == 2 && line[0].is_number() && line[1].is_string())
+            if (CatalogueSchema::isTimedLine(line))
                 lines.insert(line[0].get<float>(), line[1].get<std::string>());
         }
         if (lines.empty()) {
@@ -69,7 +69,8 @@ namespace {
 
 const Level& level(int n) {
     static PerLevel<Level> levels([](int read) {
-        const std::string file = "karaoke/level" + std::to_string(read) + ".json";
+        const std::vector<std::string>& files = CatalogueSchema::of("karaoke").files;
+        const std::string file = size_t(read) <= files.size() ? files[size_t(read) - 1] : "";
         return KaraokeLyrics::parseLevel(contentText(file), file);
     });
     return levels(n);

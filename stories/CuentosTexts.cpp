@@ -9,8 +9,7 @@ namespace cz {
 namespace {
 
 const TextCatalogue& level(int n) {
-    static PerLevel<TextCatalogue> levels(
-        [](int read) { return TextCatalogue::read("stories/level" + std::to_string(read) + ".json", "stories"); });
+    static PerLevel<TextCatalogue> levels([](int read) { return TextCatalogue::read("stories", read); });
     return levels(n);
 }
 
