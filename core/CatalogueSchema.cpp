@@ -58,6 +58,10 @@ const CatalogueSchema& CatalogueSchema::of(const std::string& kind) {
     return it->second;
 }
 
+std::string CatalogueSchema::fileOfLevel(int level) const {
+    return level >= 1 && size_t(level) <= files.size() ? files[size_t(level) - 1] : "";
+}
+
 bool CatalogueSchema::hasItsFields(const Json& entry) const {
     if (!entry.is_object()) return false;
     for (const Field& f : fields)

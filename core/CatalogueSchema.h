@@ -35,6 +35,8 @@ public:
     std::string levelList;           // the videos: the list inside each level ("videos")
     std::vector<Field> fields;       // in the schema's order
 
+    /// The file of a level (1 for a kind of one file), or "" for a level the schema has no file of.
+    std::string fileOfLevel(int level) const;
     /// True when `entry` is an object holding every required field in its kind's form (text,
     /// list or number; the finer rules are the content build's).
     bool hasItsFields(const Json& entry) const;

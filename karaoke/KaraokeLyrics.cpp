@@ -69,8 +69,7 @@ namespace {
 
 const Level& level(int n) {
     static PerLevel<Level> levels([](int read) {
-        const std::vector<std::string>& files = CatalogueSchema::of("karaoke").files;
-        const std::string file = size_t(read) <= files.size() ? files[size_t(read) - 1] : "";
+        const std::string file = CatalogueSchema::of("karaoke").fileOfLevel(read);
         return KaraokeLyrics::parseLevel(contentText(file), file);
     });
     return levels(n);
@@ -99,7 +98,7 @@ std::string KaraokeLyrics::recordingOfSong(const std::string& songKeyInDictionar
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
     };
     bool first = true;  // no lower level holds the song yet
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         const LineTable* copy = songsOfLevel(n).find(songKeyInDictionary);
         if (!copy) continue;
         if (same(*copy, *mine)) return first ? songKeyInDictionary : songKeyInDictionary + "-nivel" + std::to_string(n);

@@ -10,8 +10,7 @@
 namespace cz {
 
 TextCatalogue TextCatalogue::read(const std::string& kind, int level) {
-    const std::vector<std::string>& files = CatalogueSchema::of(kind).files;
-    const std::string file = level >= 1 && size_t(level) <= files.size() ? files[size_t(level) - 1] : "";
+    const std::string file = CatalogueSchema::of(kind).fileOfLevel(level);
     return parse(contentText(file), file, kind);
 }
 

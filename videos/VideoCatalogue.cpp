@@ -25,7 +25,7 @@ bool isDigest(const std::string& s) {
 // here a malformed entry is skipped with a log line.
 const CatalogueSchema& schema() { return CatalogueSchema::of("videos"); }
 
-std::string catalogueFile() { return schema().files.empty() ? "" : schema().files.front(); }
+std::string catalogueFile() { return schema().fileOfLevel(1); }
 
 bool isSchemaLevel(int n) { return std::find(schema().levels.begin(), schema().levels.end(), n) != schema().levels.end(); }
 

@@ -35,6 +35,8 @@ TEST(CatalogueSchema, EachKindNamesItsCompiledFilesItsListAndTheFieldsItsReaderN
         if (schema.levelList.empty())  // every shipped entry has what its reader needs
             for (const Json& entry : doc[schema.list]) EXPECT_TRUE(schema.hasItsFields(entry)) << c.kind << ": " << entry.dump();
     }
+    EXPECT_EQ(CatalogueSchema::of("stories").fileOfLevel(2), "stories/level2.json");
+    for (int none : {0, 4, -1}) EXPECT_EQ(CatalogueSchema::of("stories").fileOfLevel(none), "") << none;
     EXPECT_TRUE(CatalogueSchema::of("karaoke").isName("key"));
     EXPECT_FALSE(CatalogueSchema::of("karaoke").isName("title"));
     EXPECT_TRUE(CatalogueSchema::of("videos").isName("file"));
