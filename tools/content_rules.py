@@ -23,7 +23,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
 SCHEMA_FILE = ROOT / "content" / "schema" / "catalogues.json"
-SCHEMA = json.loads(SCHEMA_FILE.read_text(encoding="utf-8"))
+try:
+    SCHEMA = json.loads(SCHEMA_FILE.read_text(encoding="utf-8"))
+except (OSError, ValueError) as e:
+    sys.exit(f"{SCHEMA_FILE}: the catalogues' schema cannot be read as JSON ({e})")
 KINDS = SCHEMA["catalogues"]
 
 # The catalogues, in the order the build reads them.
