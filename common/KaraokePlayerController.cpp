@@ -2,7 +2,6 @@
 
 #include "common/TimeText.h"
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
 #include "core/LocalizedMessages.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
@@ -35,7 +34,7 @@ void KaraokePlayerController::start() {
     if (!audioSource) audioSource = gameObject()->addComponent<AudioSource>();
     if (CDImage->activeInHierarchy())
         lblCDMode->setText(LocalizedMessages::getLocalizedMessageForKey(LocalizedMessages::kReproduccionContinua));
-    const ColorScheme scheme = Utils::getColorSchemeForKey(Utils::colorKeyForLevel(GameState::Instance().CurrentLevelSelected()));
+    const ColorScheme scheme = Utils::colorSchemeForCurrentLevel();
     for (GameObject* button : {btnPlay, btnPause, btnStop})
         if (auto* sprite = button->getComponent<SpriteBase>()) sprite->color = scheme.colorTopBar;
 }

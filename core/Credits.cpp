@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/CatalogueSchema.h"
 #include "core/ContentData.h"
 
 namespace cz {
@@ -18,20 +19,20 @@ struct SongCredit {
 std::vector<SongCredit> allSongs() {
     std::vector<SongCredit> songs;
     std::set<std::string> seen;
-    for (const char* file : {"karaoke/level1.json", "karaoke/level2.json", "karaoke/level3.json"}) {
+    const CatalogueSchema& schema = CatalogueSchema::of("karaoke");
+    for (const std::string& file : schema.files) {
         const auto doc = nlohmann::ordered_json::parse(contentText(file), nullptr, false);
-        if (!doc.is_object() || !doc.contains("songs")) continue;
-        if (!doc["songs"].is_array()) continue;
-        for (const auto& s : doc["songs"]) {
-            // A malformed entry is left out of the credits; the content test names it.
-            if (!s.is_object() || !s.contains("key") || !s["key"].is_string() || !s.contains("title") || !s["title"].is_string())
-                continue;
+        if (!doc.is_object() || !doc.contains(schema.list)) continue;
+        if (!doc[schema.list].is_array()) continue;
+        for (const auto& s : doc[schema.list]) {
+            // A malformed entry is left out of the credits; the content build names it.
+            if (!schema.hasItsFields(s)) continue;
             const std::string key = s["key"].get<std::string>();
             if (!seen.insert(key).second) continue;
             SongCredit c{s["title"].get<std::string>(), {}};
             if (s.contains("credits") && s["credits"].is_array())
                 for (const auto& r : s["credits"])
-                    if (r.is_array() && r.size() == 2 && r[0].is_string() && r[1].is_string())
+                    if (CatalogueSchema::isTextPair(r))
                         c.roles.emplace_back(r[0].get<std::string>(), r[1].get<std::string>());
             songs.push_back(std::move(c));
         }

@@ -1,6 +1,8 @@
 #include "Utils.h"
 
-#include "core/GameState.h"
+#include <string>
+
+#include "core/Levels.h"
 
 namespace cz {
 
@@ -30,16 +32,12 @@ ColorScheme Utils::getColorSchemeForKey(const std::string& colorKey) {
 }
 
 std::string Utils::colorKeyForLevel(int level) {
-    switch (level) {
-        case 1: return kDictionaryKeyForColorSchemeForLevel1;
-        case 2: return kDictionaryKeyForColorSchemeForLevel2;
-        case 3: return kDictionaryKeyForColorSchemeForLevel3;
-        default: return "";
-    }
+    // Unlike the catalogues, which read level 1 for any other value, the colours use the empty key.
+    return isLevel(level) ? "Level" + std::to_string(level) : "";
 }
 
 ColorScheme Utils::colorSchemeForCurrentLevel() {
-    return getColorSchemeForKey(colorKeyForLevel(GameState::Instance().CurrentLevelSelected()));
+    return getColorSchemeForKey(colorKeyForLevel(currentLevel()));
 }
 
 }  // namespace cz

@@ -54,7 +54,8 @@ public:
     static ColorScheme getColorSchemeForKey(const std::string& colorKey);
     /// "Level1", "Level2" or "Level3" for levels 1 to 3; the empty key for any other value.
     static std::string colorKeyForLevel(int level);
-    /// The scheme of the level now selected in GameState.
+    /// The scheme of the level now selected in GameState: every screen and panel that colours
+    /// itself by the level takes it from here.
     static ColorScheme colorSchemeForCurrentLevel();
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -47,8 +46,7 @@ void ImageBrowserController::setIndicators() {
 }
 
 void ImageBrowserController::setColorScheme() {
-    const std::string key = Utils::colorKeyForLevel(GameState::Instance().CurrentLevelSelected());
-    sprBackground->color = Utils::getColorSchemeForKey(key).colorBottomBar;
+    sprBackground->color = Utils::colorSchemeForCurrentLevel().colorBottomBar;
 }
 
 void ImageBrowserController::showWithImageName(const std::string& imageName) {

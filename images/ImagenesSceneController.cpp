@@ -1,6 +1,6 @@
 #include "ImagenesSceneController.h"
 
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 #include "engine/Assets.h"
@@ -60,11 +60,8 @@ void ImagenesSceneController::keepShowablePictures() {
 }
 
 const std::vector<std::string>& ImagenesSceneController::getImageListForCurrentLevel() const {
-    switch (GameState::Instance().CurrentLevelSelected()) {
-        case 2: return arraySpriteNamesLevel2;
-        case 3: return arraySpriteNamesLevel3;
-        default: return arraySpriteNamesLevel1;
-    }
+    const std::vector<std::string>* lists[kLevelCount] = {&arraySpriteNamesLevel1, &arraySpriteNamesLevel2, &arraySpriteNamesLevel3};
+    return *lists[catalogueLevel(currentLevel()) - 1];
 }
 
 Sequence ImagenesSceneController::setImageItems(std::function<void(bool)> finished) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "core/CatalogueSchema.h"
 #include "core/ContentData.h"
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "common/ReadAlongTimes.h"
@@ -25,23 +25,22 @@ using Level = KaraokeLyrics::Level;
 
 }  // namespace
 
-// The content test and the content build check these files; here a malformed entry is skipped
-// with a log line, so a bad file never stops the app.
+// The content build checks these files against the catalogues' schema, which this reader follows;
+// here a malformed entry is skipped with a log line, so a bad file never stops the app.
 KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const std::string& file) {
+    const CatalogueSchema& schema = CatalogueSchema::of("karaoke");
     Level level;
     const Json doc = Json::parse(json, nullptr, false);
-    if (!doc.is_object() || !doc.contains("songs") || !doc["songs"].is_array()) {
-        Log::info("El catálogo " + file + " no tiene la lista \"songs\": el nivel queda sin canciones.");
+    if (!doc.is_object() || !doc.contains(schema.list) || !doc[schema.list].is_array()) {
+        Log::info("El catálogo " + file + " no tiene la lista \"" + schema.list + "\": el nivel queda sin canciones.");
         return level;
     }
-    for (const Json& song : doc["songs"]) {
-        const bool shaped = song.is_object() && song.contains("key") && song["key"].is_string() && song.contains("title") &&
-                            song["title"].is_string() && song.contains("lines") && song["lines"].is_array();
-        if (!shaped) {
-            Log::info("El catálogo " + file + " tiene una canción sin \"key\", \"title\" o \"lines\": se omite.");
+    for (const Json& song : doc[schema.list]) {
+        if (!schema.hasItsFields(song)) {
+            Log::info("El catálogo " + file + " tiene una canción sin " + schema.requiredNames() + ": se omite.");
             continue;
         }
-        if (!isPlainName(song["key"].get<std::string>())) {
+        if (schema.isName("key") && !isPlainName(song["key"].get<std::string>())) {
             // The key names the song's recording in its folder: it must not lead out of it.
             Log::info("La canción \"" + song["key"].get<std::string>() + "\" de " + file +
                       " no tiene un nombre simple (sin carpetas ni punto al principio): se omite.");
@@ -49,7 +48,7 @@ KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const st
         }
         KaraokeLyrics::LineTable lines;
         for (const Json& line : song["lines"]) {
-            if (line.is_array() && line.size() == 2 && line[0].is_number() && line[1].is_string())
+            if (CatalogueSchema::isTimedLine(line))
                 lines.insert(line[0].get<float>(), line[1].get<std::string>());
         }
         if (lines.empty()) {
@@ -68,17 +67,13 @@ KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const st
 
 namespace {
 
-Level readLevel(const std::string& file) { return KaraokeLyrics::parseLevel(contentText(file), file); }
-
-// A level's songs are read when it is first opened (a class seldom visits all three) and kept.
 const Level& level(int n) {
-    static std::optional<Level> levels[3];
-    const int i = n == 2 || n == 3 ? n - 1 : 0;
-    if (!levels[i]) levels[i] = readLevel("karaoke/level" + std::to_string(i + 1) + ".json");
-    return *levels[i];
+    static PerLevel<Level> levels([](int read) {
+        const std::string file = CatalogueSchema::of("karaoke").fileOfLevel(read);
+        return KaraokeLyrics::parseLevel(contentText(file), file);
+    });
+    return levels(n);
 }
-
-int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }
 
 }  // namespace
 
@@ -103,7 +98,7 @@ std::string KaraokeLyrics::recordingOfSong(const std::string& songKeyInDictionar
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
     };
     bool first = true;  // no lower level holds the song yet
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         const LineTable* copy = songsOfLevel(n).find(songKeyInDictionary);
         if (!copy) continue;
         if (same(*copy, *mine)) return first ? songKeyInDictionary : songKeyInDictionary + "-nivel" + std::to_string(n);

@@ -1,6 +1,6 @@
 #include "KaraokeSceneController.h"
 
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 #include "engine/Engine.h"
@@ -41,7 +41,7 @@ void KaraokeSceneController::start() {
     SceneController::start();
     setLocalizedTexts();
     applyColorScheme();
-    sprLevelSelected->setSprite(kPrefixLevelSprite + std::to_string(GameState::Instance().CurrentLevelSelected()));
+    sprLevelSelected->setSprite(kPrefixLevelSprite + std::to_string(currentLevel()));
     startSequence(setSongItems([](bool) {}));
     resetLyrics();
     initialPositionLyricLine1 = lblLyricLine1->gameObject()->worldPosition();
@@ -58,8 +58,8 @@ void KaraokeSceneController::applyColorScheme() {
     sprHighLightLyricLine->color = colorScheme.colorTopBar;
     backgroundLyrics->color = colorScheme.colorBottomBar;
     backgroundPlayer->color = colorScheme.colorBottomBar;
-    const int level = GameState::Instance().CurrentLevelSelected();
-    lblLyricLine1->highlightColor = kSungWordColors[level >= 1 && level <= 3 ? level - 1 : 0];
+    const int level = currentLevel();
+    lblLyricLine1->highlightColor = kSungWordColors[catalogueLevel(level) - 1];
 }
 
 // On the bar of the level's top-bar colour, where the unsung words are white: a sunny yellow on

@@ -1,7 +1,7 @@
 #include "MenuItemController.h"
 
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/TextCase.h"
 #include "core/Utils.h"
 
@@ -29,7 +29,7 @@ void MenuItemController::initWithItem(const MenuItem& _menuItem) {
         else if (scene == Utils::kSceneVideos) prefix = kSpriteNameVideos;
         else if (scene == Utils::kSceneImagenes) prefix = kSpriteNameImagenes;
         if (!prefix.empty())
-            sprItem->setSprite(prefix + std::to_string(GameState::Instance().CurrentLevelSelected()));
+            sprItem->setSprite(prefix + std::to_string(currentLevel()));
     }
     setColorScheme();
 }

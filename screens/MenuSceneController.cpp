@@ -2,7 +2,7 @@
 
 #include "core/ClickGuard.h"
 #include "core/FadeScript.h"
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 #include "core/Utils.h"
@@ -32,13 +32,13 @@ void MenuSceneController::start() {
     SceneController::start();
     setLocalizedTexts();
     applyColorScheme();
-    sprLevelSelected->setSprite("nivel_" + std::to_string(GameState::Instance().CurrentLevelSelected()));
+    sprLevelSelected->setSprite("nivel_" + std::to_string(currentLevel()));
     startSequence(setMenuItems());
 }
 
 void MenuSceneController::setLocalizedTexts() {
     lblLevel->setText(toUpperText(LocalizedMessages::getLocalizedMessageForKey(LocalizedMessages::kLevel) + " " +
-                                  std::to_string(GameState::Instance().CurrentLevelSelected())));
+                                  std::to_string(currentLevel())));
 }
 
 void MenuSceneController::applyColorScheme() {

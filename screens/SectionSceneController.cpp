@@ -1,6 +1,6 @@
 #include "SectionSceneController.h"
 
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 
@@ -10,7 +10,7 @@ void SectionSceneController::start() {
     SceneController::start();
     lblTitle->setText(toUpperText(LocalizedMessages::getLocalizedMessageForKey(titleKey)));
     sprTopBar->color = colorScheme.colorTopBar;
-    sprSection->setSprite(spritePrefix + std::to_string(GameState::Instance().CurrentLevelSelected()));
+    sprSection->setSprite(spritePrefix + std::to_string(currentLevel()));
 }
 
 }  // namespace cz

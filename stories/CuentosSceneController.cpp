@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 #include "engine/Engine.h"
@@ -30,10 +30,6 @@ void CuentosSceneController::describe(Describer<CuentosSceneController>& d) {
     d.handler("clickBtnCloseFlotante", &CuentosSceneController::clickBtnCloseFlotante);
     d.handler("clickCuentoText", &CuentosSceneController::clickCuentoText);
 }
-
-namespace {
-int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }
-}  // namespace
 
 void CuentosSceneController::onEnable() {
     CuentoItemController::onCuentoChanged.subscribe(this, [this](GameObject* item) { onCuentoChangedFromCuentoItem(item); });

@@ -1,23 +1,17 @@
 #include "CuentosTexts.h"
 
-#include <optional>
 #include <string>
 
-#include "core/GameState.h"
+#include "core/Levels.h"
 
 namespace cz {
 
 namespace {
 
-// A level's texts are read when it is first opened (a class seldom visits all three) and kept.
 const TextCatalogue& level(int n) {
-    static std::optional<TextCatalogue> levels[3];
-    const int i = n == 2 || n == 3 ? n - 1 : 0;
-    if (!levels[i]) levels[i] = TextCatalogue::read("stories/level" + std::to_string(i + 1) + ".json", "stories");
-    return *levels[i];
+    static PerLevel<TextCatalogue> levels([](int read) { return TextCatalogue::read("stories", read); });
+    return levels(n);
 }
-
-int currentLevel() { return GameState::Instance().CurrentLevelSelected(); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@ namespace cz {
 
 namespace {
 const TextCatalogue& prayers() {
-    static const TextCatalogue catalogue = TextCatalogue::read("prayers/prayers.json", "prayers");
+    static const TextCatalogue catalogue = TextCatalogue::read("prayers", 1);
     return catalogue;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #include "OracionesSceneController.h"
 
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
 #include "engine/Log.h"
@@ -63,7 +63,7 @@ void OracionesSceneController::clickLyrics(GameObject* item) {
 }
 
 void OracionesSceneController::setSpriteOracionesForCurrentLevel() {
-    const std::string level = std::to_string(GameState::Instance().CurrentLevelSelected());
+    const std::string level = std::to_string(currentLevel());
     sprOracionesForLevel->setSprite(kPreffixSpriteNameOracionesForLevel + level);
     sprFlotanteForLevel->setSprite(kPreffixSpriteNameFlotanteOracionesForLevel + level);
 }

@@ -1,45 +1,47 @@
 """The shape every content catalogue must have, checked before the build compiles it into the app
-and before any recording is made from it.
+and before any recording is made from it. The rules themselves (the files, the list each holds, the
+fields of an entry, their kinds and limits) are in content/schema/catalogues.json, which the app's
+readers follow too; this module says, in words, where a catalogue breaks them.
 
 check_file(content, name) returns the problems of one catalogue, each on one line naming the file,
 the entry's key (or its place) where there is one, and the rule:
 "karaoke/level2.json, Karaoke2_2: "title" must be text that is not empty". check_all(content) does
 every catalogue. Any input gives such lines, within seconds and bounded memory: the file's size
 and the nesting of its brackets are checked before it is parsed, and every text, list and number
-has a limit (content/README.md lists them). The finer rules (the expected keys, counts and times)
-are the content test's.
+has a limit (content/README.md lists them). The finer rules (the keys' form, rising times, plain
+text) are the content test's.
+
+Run as a program, it checks the catalogues of a content folder (the repository's by default) and
+prints the problems: python3 tools/content_rules.py [content].
 """
 
 import json
 import math
 import re
+import sys
 from pathlib import Path
 
+ROOT = Path(__file__).resolve().parents[1]
+SCHEMA_FILE = ROOT / "content" / "schema" / "catalogues.json"
+try:
+    SCHEMA = json.loads(SCHEMA_FILE.read_text(encoding="utf-8"))
+except (OSError, ValueError) as e:
+    sys.exit(f"{SCHEMA_FILE}: the catalogues' schema cannot be read as JSON ({e})")
+KINDS = SCHEMA["catalogues"]
+
 # The catalogues, in the order the build reads them.
-CATALOGUES = [
-    "karaoke/level1.json", "karaoke/level2.json", "karaoke/level3.json",
-    "stories/level1.json", "stories/level2.json", "stories/level3.json",
-    "prayers/prayers.json",
-    "videos/videos.json",
-]
+CATALOGUES = [name for kind in KINDS.values() for name in kind["files"]]
 
 # The list each catalogue holds.
-LISTS = {"karaoke": "songs", "stories": "stories", "prayers": "prayers", "videos": "levels"}
+LISTS = {kind: rules["list"] for kind, rules in KINDS.items()}
 
 # Limits (content/README.md, "Limits").
-MOST_BYTES = 16 * 1024 * 1024  # a catalogue file
-DEEPEST = 20  # brackets inside brackets (the catalogues need 5)
-MOST_ENTRIES = 100  # songs, stories or prayers of a file; videos of a level
-MOST_TITLE = 100  # characters of a title
-MOST_LINE = 200  # characters of a song line, a credit, a video's text or voice
-MOST_LINES = 300  # lines of a song
-LATEST_TIME = 900  # seconds: the latest a song line may come
-MOST_TEXT = {"stories": 20000, "prayers": 5000}  # characters of a story or a prayer
-MOST_PATH = 300  # characters of a video's address path
-MOST_NAME_BYTES = 100  # bytes of a key, a file or a cover name (as the app allows)
+MOST_BYTES = SCHEMA["file"]["most bytes"]  # a catalogue file
+DEEPEST = SCHEMA["file"]["deepest"]  # brackets inside brackets (the catalogues need 5)
+MOST_NAME_BYTES = SCHEMA["name"]["most bytes"]  # bytes of a key, a file or a cover name (as the app allows)
 
 # The message table's keys: a video's title must be one of them.
-MESSAGES_HEADER = Path(__file__).resolve().parents[1] / "core" / "LocalizedMessages.h"
+MESSAGES_HEADER = ROOT / "core" / "LocalizedMessages.h"
 
 # A string as one run of plain characters between escapes (an alternation repeated once per
 # character would take a hundred bytes of the matcher's memory for each), or a bracket.
@@ -100,110 +102,119 @@ def _message_keys():
     return set(re.findall(r'std::string k\w+ = "(\w+)";', header))
 
 
-def _length_problem(field: str, value: str, most: int):
-    if isinstance(value, str) and len(value) > most:
+def _length_problem(field: str, value, most):
+    if most is not None and isinstance(value, str) and len(value) > most:
         return f"\"{field}\" has {len(value)} characters; at most {most}"
     return None
 
 
-def _key_problems(entry) -> list:
-    key = entry.get("key")
-    if _text(key) and not plain_name(key):
-        return [f"the key {_shown(key)} must be a plain name (no / \\ or :, no dot at its start, at most "
-                f"{MOST_NAME_BYTES} bytes): it names the recording's file"]
+_PLAIN_RULE = f"a plain name (no / \\ or :, no dot at its start, at most {MOST_NAME_BYTES} bytes)"
+
+
+def _timed_lines_problems(field: str, lines, rule) -> list:
+    least, most, part_most, latest = rule.get("least", 0), rule["most"], rule["part most"], rule["latest"]
+    if not isinstance(lines, list) or len(lines) < least:
+        return [f"\"{field}\" must be a list of [time, text] pairs, with one line at least"]
+    if len(lines) > most:
+        return [f"\"{field}\" has {len(lines)} lines; a song has at most {most}"]
+    problems = []
+    for i, line in enumerate(lines):
+        if not (isinstance(line, list) and len(line) == 2 and _number(line[0]) and _text(line[1])):
+            problems.append(f"line {i + 1} must be a pair [time in seconds, text], not {_shown(line)}")
+        elif not (math.isfinite(line[0]) and 0 < line[0] <= latest):
+            problems.append(f"line {i + 1} is at {_shown(line[0])} s; a time is a number of seconds above 0 "
+                            f"and at most {latest}")
+        elif len(line[1]) > part_most:
+            problems.append(f"line {i + 1} has {len(line[1])} characters; a line has at most {part_most}")
+    return problems
+
+
+def _text_pairs_problems(field: str, pairs, rule) -> list:
+    if not isinstance(pairs, list) or not all(
+            isinstance(c, list) and len(c) == 2 and _text(c[0]) and _text(c[1]) for c in pairs):
+        return [f"\"{field}\" must be a list of [role, names] pairs of text"]
+    if any(len(part) > rule["part most"] for c in pairs for part in c):
+        return [f"a credit has more than {rule['part most']} characters"]
+    if len(pairs) > rule["most"]:
+        return [f"\"{field}\" has {len(pairs)} pairs; at most {rule['most']}"]
     return []
 
 
-def _song_problems(entry) -> list:
-    problems = []
-    lines = entry.get("lines")
-    if not isinstance(lines, list) or not lines:
-        problems.append("\"lines\" must be a list of [time, text] pairs, with one line at least")
-    elif len(lines) > MOST_LINES:
-        problems.append(f"\"lines\" has {len(lines)} lines; a song has at most {MOST_LINES}")
-    else:
-        for i, line in enumerate(lines):
-            if not (isinstance(line, list) and len(line) == 2 and _number(line[0]) and _text(line[1])):
-                problems.append(f"line {i + 1} must be a pair [time in seconds, text], not {_shown(line)}")
-            elif not (math.isfinite(line[0]) and 0 < line[0] <= LATEST_TIME):
-                problems.append(f"line {i + 1} is at {_shown(line[0])} s; a time is a number of seconds above 0 "
-                                f"and at most {LATEST_TIME}")
-            elif len(line[1]) > MOST_LINE:
-                problems.append(f"line {i + 1} has {len(line[1])} characters; a line has at most {MOST_LINE}")
-    credits = entry.get("credits", [])
-    if not isinstance(credits, list) or not all(
-            isinstance(c, list) and len(c) == 2 and _text(c[0]) and _text(c[1]) for c in credits):
-        problems.append("\"credits\" must be a list of [role, names] pairs of text")
-    elif any(len(part) > MOST_LINE for c in credits for part in c):
-        problems.append(f"a credit has more than {MOST_LINE} characters")
-    elif len(credits) > MOST_ENTRIES:
-        problems.append(f"\"credits\" has {len(credits)} pairs; at most {MOST_ENTRIES}")
-    return problems
+def _address_path(path, most) -> bool:
+    return (isinstance(path, str) and path.startswith("/") and len(path) <= most and ".." not in path.split("/")
+            and not any(c in "\\?#" or ord(c) <= 0x20 or ord(c) == 0x7F for c in path))
 
 
-def _entry_problems(kind: str, entry) -> list:
+def _field_problems(field: str, entry: dict, rule: dict, messages) -> list:
+    """The problems of one field of an entry, by the kind the schema gives it."""
+    if rule.get("added by the build"):
+        return []
+    present = field in entry
+    if not present and not rule.get("required"):
+        return []
+    value, kind, most = entry.get(field), rule["is"], rule.get("most")
+    if kind == "text" or (kind == "name" and field == "key"):
+        if not _text(value):
+            return [f"\"{field}\" must be text that is not empty"]
+        if kind == "name" and not plain_name(value):
+            return [f"the key {_shown(value)} must be {_PLAIN_RULE}: it names the recording's file"]
+        p = _length_problem(field, value, most)
+        return [p] if p else []
+    if kind == "name":
+        return [] if plain_name(value) else [f"\"{field}\" must be {_PLAIN_RULE}, not {_shown(value)}"]
+    if kind == "any text":
+        if not isinstance(value, str):
+            return [f"\"{field}\" must be text"]
+        p = _length_problem(field, value, most)
+        return [p] if p else []
+    if kind == "message key":
+        if not _text(value):
+            return [f"\"{field}\" must be the key of a title in the app's message table"]
+        if messages is not None and value not in messages:
+            return [f"\"{field}\" {_shown(value)} is not a key of the app's message table (core/LocalizedMessages.h)"]
+        return []
+    if kind == "address path":
+        if _address_path(value, most):
+            return []
+        return [f"\"{field}\" must be an address path such as \"/uploads/video.mp4\" (at most {most} "
+                f"characters, no spaces, \\, ?, # or .. part), not {_shown(value)}"]
+    if kind == "timed lines":
+        return _timed_lines_problems(field, value, rule)
+    if kind == "text pairs":
+        return _text_pairs_problems(field, value, rule)
+    raise ValueError(f"{SCHEMA_FILE}: the field \"{field}\" is of a kind the rules do not know: {kind!r}")
+
+
+def _entry_problems(fields: dict, entry, messages=None) -> list:
     if not isinstance(entry, dict):
-        return ["an entry must be an object with \"key\", \"title\" and its content"]
+        names = [f'"{f}"' for f, rule in fields.items() if rule.get("required")]
+        return [f"an entry must be an object with {', '.join(names[:-1])} and {names[-1]}"]
     problems = []
-    for field in ("key", "title"):
-        if not _text(entry.get(field)):
-            problems.append(f"\"{field}\" must be text that is not empty")
-    problems += _key_problems(entry)
-    if p := _length_problem("title", entry.get("title"), MOST_TITLE):
-        problems.append(p)
-    if kind == "karaoke":
-        problems += _song_problems(entry)
-    elif not _text(entry.get("text")):
-        problems.append("\"text\" must be text that is not empty")
-    elif p := _length_problem("text", entry["text"], MOST_TEXT[kind]):
-        problems.append(p)
+    for field, rule in fields.items():
+        problems += _field_problems(field, entry, rule, messages)
     return problems
 
 
-def _video_problems(video, messages) -> list:
-    if not isinstance(video, dict):
-        return ["a video must be an object with \"title\", \"cover\", \"file\" and \"path\""]
-    problems = []
-    title = video.get("title")
-    if not _text(title):
-        problems.append("\"title\" must be the key of a title in the app's message table")
-    elif messages is not None and title not in messages:
-        problems.append(f"\"title\" {_shown(title)} is not a key of the app's message table (core/LocalizedMessages.h)")
-    for field in ("cover", "file"):
-        if not plain_name(video.get(field)):
-            problems.append(f"\"{field}\" must be a plain name (no / \\ or :, no dot at its start, at most "
-                            f"{MOST_NAME_BYTES} bytes), not {_shown(video.get(field))}")
-    path = video.get("path")
-    if not (isinstance(path, str) and path.startswith("/") and len(path) <= MOST_PATH
-            and ".." not in path.split("/") and not any(c in "\\?#" or ord(c) <= 0x20 or ord(c) == 0x7F for c in path)):
-        problems.append(f"\"path\" must be an address path such as \"/uploads/video.mp4\" (at most {MOST_PATH} "
-                        f"characters, no spaces, \\, ?, # or .. part), not {_shown(path)}")
-    for field in ("text", "voice"):
-        if field in video and not isinstance(video[field], str):
-            problems.append(f"\"{field}\" must be text")
-        elif p := _length_problem(field, video.get(field), MOST_LINE):
-            problems.append(p)
-    return problems
-
-
-def _videos_problems(name: str, levels) -> list:
+def _videos_problems(name: str, rules: dict, levels) -> list:
     problems, messages = [], _message_keys()
+    numbers, inner, most = rules["levels"], rules["level list"], rules["most entries"]
+    allowed = ", ".join(str(n) for n in numbers[:-1]) + f" or {numbers[-1]}"
     for i, level in enumerate(levels):
         number = level.get("level") if isinstance(level, dict) else None
         where = f"{name}, level {number}" if _number(number) else f"{name}, levels entry {i + 1}"
-        if not isinstance(level, dict) or number not in (1, 2, 3) or isinstance(number, bool):
-            problems.append(f"{where}: a level must be an object with \"level\" 1, 2 or 3 and its \"videos\"")
+        if not isinstance(level, dict) or number not in numbers or isinstance(number, bool):
+            problems.append(f"{where}: a level must be an object with \"level\" {allowed} and its \"{inner}\"")
             continue
-        videos = level.get("videos")
+        videos = level.get(inner)
         if not isinstance(videos, list):
-            problems.append(f"{where}: \"videos\" must be a list")
+            problems.append(f"{where}: \"{inner}\" must be a list")
             continue
-        if len(videos) > MOST_ENTRIES:
-            problems.append(f"{where}: has {len(videos)} videos; a level has at most {MOST_ENTRIES}")
+        if len(videos) > most:
+            problems.append(f"{where}: has {len(videos)} videos; a level has at most {most}")
             continue
         for j, video in enumerate(videos):
             label = video.get("file") if isinstance(video, dict) and plain_name(video.get("file")) else f"video {j + 1}"
-            for p in _video_problems(video, messages):
+            for p in _entry_problems(rules["fields"], video, messages):
                 problems.append(f"{where}, {label}: {p}")
     return problems
 
@@ -211,19 +222,20 @@ def _videos_problems(name: str, levels) -> list:
 def check_document(name: str, doc) -> list:
     """The problems of a parsed catalogue named like "karaoke/level1.json"."""
     kind = name.split("/")[0]
-    key = LISTS.get(kind)
-    if key is None:
+    rules = KINDS.get(kind)
+    if rules is None:
         return []
+    key = rules["list"]
     if not isinstance(doc, dict) or not isinstance(doc.get(key), list) or not doc[key]:
         return [f"{name}: the file must hold {{\"{key}\": [...]}} with one entry at least"]
-    if kind == "videos":
-        return _videos_problems(name, doc[key])
-    if len(doc[key]) > MOST_ENTRIES:
-        return [f"{name}: \"{key}\" has {len(doc[key])} entries; a file holds at most {MOST_ENTRIES}"]
+    if "level list" in rules:
+        return _videos_problems(name, rules, doc[key])
+    if len(doc[key]) > rules["most entries"]:
+        return [f"{name}: \"{key}\" has {len(doc[key])} entries; a file holds at most {rules['most entries']}"]
     problems, seen = [], set()
     for i, entry in enumerate(doc[key]):
         label = _shown(entry["key"], 40).strip('"') if isinstance(entry, dict) and _text(entry.get("key")) else f"entry {i + 1}"
-        for p in _entry_problems(kind, entry):
+        for p in _entry_problems(rules["fields"], entry):
             problems.append(f"{name}, {label}: {p}")
         if label in seen:
             problems.append(f"{name}, {label}: the key is used twice")
@@ -267,3 +279,16 @@ def check_all(content: Path) -> list:
     for name in CATALOGUES:
         problems += check_file(content, name)[1]
     return problems
+
+
+def main(argv) -> int:
+    content = Path(argv[1]) if len(argv) > 1 else ROOT / "content"
+    problems = check_all(content)
+    for p in problems:
+        print(p, file=sys.stderr)
+    print(f"{len(CATALOGUES)} catalogues, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Compiles the content catalogues into the app: writes a C++ source that holds each JSON file
 of content/ (songs, stories, prayers, videos) as a string, so the catalogues need no file at run time
-and a publisher's edit is picked up by the next build.
+and a publisher's edit is picked up by the next build. Each is first checked against the
+catalogues' schema (content/schema/catalogues.json, tools/content_rules.py), which is compiled in
+too, as "schema/catalogues.json", for the app's readers to follow.
 
 With --digests (the digests.json the content build writes beside the served films), every video
 entry of the compiled videos catalogue whose film is there gains "size" (bytes) and "sha256" (64
@@ -17,12 +19,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import content_rules  # noqa: E402
 
-FILES = [
-    "karaoke/level1.json", "karaoke/level2.json", "karaoke/level3.json",
-    "stories/level1.json", "stories/level2.json", "stories/level3.json",
-    "prayers/prayers.json",
-    "videos/videos.json",
-]
+# The schema the app's readers follow, compiled in beside the catalogues.
+SCHEMA = "schema/catalogues.json"
 
 
 def literal(text: str) -> str:
@@ -80,7 +78,8 @@ def main() -> int:
     digests = {}
     if args.digests:
         digests, problems = read_digests(args.digests)
-    for name in FILES:
+    entries.append(f'    {{"{SCHEMA}", {literal(content_rules.SCHEMA_FILE.read_text(encoding="utf-8"))}}},')
+    for name in content_rules.CATALOGUES:
         text, found = content_rules.check_file(args.content, name)
         if text is not None and name == VIDEOS and not found:
             text = with_digests(text, digests)

@@ -1,8 +1,12 @@
 #include "VideoCatalogue.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "core/CatalogueSchema.h"
 #include "core/ContentData.h"
+#include "core/Levels.h"
 #include "engine/Devices.h"
 #include "engine/Log.h"
 
@@ -17,28 +21,35 @@ bool isDigest(const std::string& s) {
     return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-// The content test checks the file; here a malformed entry is skipped with a log line.
-const std::string kFile = "videos/videos.json";
+// The content build checks the file against the catalogues' schema, which this reader follows;
+// here a malformed entry is skipped with a log line.
+const CatalogueSchema& schema() { return CatalogueSchema::of("videos"); }
+
+std::string catalogueFile() { return schema().fileOfLevel(1); }
+
+bool isSchemaLevel(int n) { return std::find(schema().levels.begin(), schema().levels.end(), n) != schema().levels.end(); }
 
 std::vector<std::vector<Entry>> readCatalogue(const std::string& text) {
-    const std::string& file = kFile;
-    std::vector<std::vector<Entry>> levels(3);
+    const std::string file = catalogueFile();
+    const std::string& list = schema().list;
+    const std::string& videos = schema().levelList;
+    std::vector<std::vector<Entry>> levels(kLevelCount);
     const Json doc = Json::parse(text, nullptr, false);
-    if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
-        Log::info("El catálogo " + file + " no tiene la lista \"levels\": no habrá vídeos.");
+    if (!doc.is_object() || !doc.contains(list) || !doc[list].is_array()) {
+        Log::info("El catálogo " + file + " no tiene la lista \"" + list + "\": no habrá vídeos.");
         return levels;
     }
-    for (const Json& level : doc["levels"]) {
+    for (const Json& level : doc[list]) {
         const int n = level.is_object() && level.contains("level") && level["level"].is_number_integer() ? level["level"].get<int>() : 0;
-        if (n < 1 || n > 3 || !level.contains("videos") || !level["videos"].is_array()) {
-            Log::info("El catálogo " + file + " tiene un nivel sin número (1 a 3) o sin \"videos\": se omite.");
+        if (!isLevel(n) || !isSchemaLevel(n) || !level.contains(videos) || !level[videos].is_array()) {
+            Log::info("El catálogo " + file + " tiene un nivel sin número (1 a 3) o sin \"" + videos + "\": se omite.");
             continue;
         }
-        for (const Json& v : level["videos"]) {
+        for (const Json& v : level[videos]) {
             auto text = [&](const char* key) { return v.is_object() && v.contains(key) && v[key].is_string() ? v[key].get<std::string>() : ""; };
             Entry e{text("title"), text("cover"), text("file"), text("path"), 0, ""};
-            if (e.title.empty() || e.file.empty() || e.path.empty()) {
-                Log::info("El catálogo " + file + " tiene un vídeo sin \"title\", \"file\" o \"path\": se omite.");
+            if (!schema().hasItsFields(v) || e.title.empty() || e.file.empty() || e.path.empty()) {
+                Log::info("El catálogo " + file + " tiene un vídeo sin " + schema().requiredNames() + ": se omite.");
                 continue;
             }
             // The stored file is this name plus ".mp4" in the data folder, and nowhere else.
@@ -69,7 +80,7 @@ std::vector<std::vector<Entry>> readCatalogue(const std::string& text) {
 }
 
 const std::vector<std::vector<Entry>>& entries() {
-    static const std::vector<std::vector<Entry>> read = readCatalogue(contentText(kFile));
+    static const std::vector<std::vector<Entry>> read = readCatalogue(contentText(catalogueFile()));
     return read;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/ButtonUIScript.h"
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -103,7 +102,7 @@ void VideoPlayer::closePanel() {
 }
 
 void VideoPlayer::setColorScheme() {
-    const ColorScheme scheme = Utils::getColorSchemeForKey(Utils::colorKeyForLevel(GameState::Instance().CurrentLevelSelected()));
+    const ColorScheme scheme = Utils::colorSchemeForCurrentLevel();
     sprTopBar->color = scheme.colorTopBar;
     sprBottomBar->color = scheme.colorBottomBar;
     for (GameObject* button : {btnPlay, btnPause, btnRestart, btnCaptions})

@@ -2,7 +2,7 @@
 
 #include "core/ButtonUIScript.h"
 #include "core/ClickGuard.h"
-#include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/Settings.h"
 #include "core/TextCase.h"
@@ -49,7 +49,7 @@ void VideosSceneController::setLocalizedTexts() {
 }
 
 Sequence VideosSceneController::createVideoItems() {
-    const VideoCatalogue::Level level = catalogue_.level(GameState::Instance().CurrentLevelSelected());
+    const VideoCatalogue::Level level = catalogue_.level(currentLevel());
     const int count = level.titles ? int(level.titles->size()) : 0;
     float x = -368, y = 202;
     auto addTile = [&](int i) {

@@ -1,13 +1,16 @@
-// Checks the publisher-editable content files (songs, stories, prayers) in
-// the content folder. Every failure names the file, the entry key and the
-// rule that is broken, so the words can be fixed without reading this code.
+// Checks the publisher-editable content files (songs, stories, prayers) in the content folder
+// against the rules the app and its recordings rely on, whatever the catalogue holds: how keys
+// are formed and ordered, rising times, a reused song's copies, plain text, lengths fit for the
+// level. The shape of the files (the fields, their kinds and limits) is the catalogues' schema's
+// (content/schema/catalogues.json), which the build checks; this test takes the files and their
+// lists from it and leaves out an entry that lacks its fields. Every failure names the file, the
+// entry key and the rule that is broken, so the words can be fixed without reading this code.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -30,74 +33,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// ---------------------------------------------------------------------------
-// Expected catalogue
-// ---------------------------------------------------------------------------
-
-struct ExpectedSong {
-    std::string_view key;
-    std::size_t lines;
-};
-
-struct ExpectedSongLevel {
-    int level;
-    std::size_t totalLines;
-    std::vector<ExpectedSong> songs;
-};
-
-const std::vector<ExpectedSongLevel>& expectedSongLevels() {
-    static const std::vector<ExpectedSongLevel> levels{
-        {1, 358, {{"Karaoke1_1", 12},  {"Karaoke1_2", 24},  {"Karaoke1_3", 12},  {"Karaoke1_4", 28},
-                  {"Karaoke1_5", 26},  {"Karaoke1_6", 38},  {"Karaoke1_7", 22},  {"Karaoke1_8", 24},
-                  {"Karaoke1_9", 47},  {"Karaoke1_10", 13}, {"Karaoke1_11", 18}, {"Karaoke1_12", 24},
-                  {"Karaoke1_13", 20}, {"Karaoke1_14", 33}, {"Karaoke1_15", 16}, {"Karaoke1_16", 1}}},
-        {2, 335, {{"Karaoke1_3", 12},  {"Karaoke2_2", 16},  {"Karaoke2_3", 20},  {"Karaoke2_5", 24},
-                  {"Karaoke1_5", 26},  {"Karaoke2_6", 32},  {"Karaoke2_7", 22},  {"Karaoke1_11", 18},
-                  {"Karaoke2_8", 14},  {"Karaoke2_9", 13},  {"Karaoke2_10", 32}, {"Karaoke2_1", 24},
-                  {"Karaoke2_14", 10}, {"Karaoke2_11", 20}, {"Karaoke2_12", 28}, {"Karaoke2_13", 24}}},
-        {3, 346, {{"Karaoke3_1", 32},  {"Karaoke1_3", 12},  {"Karaoke3_2", 24},  {"Karaoke1_5", 26},
-                  {"Karaoke3_3", 21},  {"Karaoke3_4", 17},  {"Karaoke3_5", 28},  {"Karaoke3_6", 16},
-                  {"Karaoke2_3", 20},  {"Karaoke2_11", 20}, {"Karaoke3_7", 12},  {"Karaoke3_8", 18},
-                  {"Karaoke1_13", 20}, {"Karaoke3_9", 20},  {"Karaoke3_10", 24}, {"Karaoke3_11", 17},
-                  {"Karaoke1_11", 18}, {"Karaoke1_16", 1}}},
-    };
-    return levels;
-}
-
-constexpr std::size_t kDistinctSongs = 40;
-constexpr double kLongestSongTime = 241.6;
-constexpr int kTimesWithTwoDecimals = 3;
-constexpr std::string_view kNoKaraokeKey = "Karaoke1_16";
-constexpr std::string_view kNoKaraokeText = "SIN KARAOKE";
-
-// A reused song's copy that is allowed to differ from the first catalogued
-// copy, in the text of this many lines (times stay the same).
-struct AllowedRewording {
-    std::string_view key;
-    int level;
-    int differingLines;
-};
-constexpr std::array kAllowedRewordings{
-    AllowedRewording{"Karaoke1_11", 2, 2},
-    AllowedRewording{"Karaoke2_3", 3, 1},
-};
-
-constexpr std::array<std::pair<int, int>, 3> kStoryCounts{{{1, 15}, {2, 14}, {3, 16}}};
 // A story's length in characters, by level: level 1's are for four-year-olds, about 300 words
 // (some two and a half minutes read aloud at their pace).
-struct StoryLength {
+struct TextLength {
     std::size_t least, most;
 };
-StoryLength storyLength(int level) { return level == 1 ? StoryLength{1000, 2000} : StoryLength{2300, 5700}; }
+TextLength storyLength(int level) { return level == 1 ? TextLength{1000, 2000} : TextLength{2300, 5700}; }
+constexpr TextLength kPrayerLength{80, 650};
 
-constexpr int kPrayerCount = 24;
-constexpr std::size_t kPrayerMinChars = 80;
-constexpr std::size_t kPrayerMaxChars = 650;
-constexpr std::array<std::pair<int, int>, 5> kPrayerPairsSharingText{{{1, 2}, {5, 6}, {9, 10}, {11, 12}, {15, 16}}};
-
-std::string songFileName(int level) { return "karaoke/level" + std::to_string(level) + ".json"; }
-std::string storyFileName(int level) { return "stories/level" + std::to_string(level) + ".json"; }
-const std::string kPrayerFile = "prayers/prayers.json";
+// The one line of a song offered without sing-along text (its recording is a tune without words).
+constexpr std::string_view kNoKaraokeText = "SIN KARAOKE";
 
 // ---------------------------------------------------------------------------
 // Loading
@@ -195,13 +140,11 @@ struct Entry {  // a story or a prayer
     std::string text;
 };
 
-// A decoded content file. Malformed parts are described in `problems` and
-// left out of the decoded entries.
 template <typename T>
 struct Catalogue {
     std::string file;
-    std::string loadError;  // unreadable, not UTF-8 or not JSON
-    std::vector<std::string> problems;
+    int level = 1;          // the level the file is of (1 for the prayers)
+    std::string loadError;  // unreadable, not UTF-8, not JSON or without its list
     std::vector<T> entries;
 };
 
@@ -214,111 +157,123 @@ std::string formatTime(double t) {
     return out.str();
 }
 
-// Reads the top-level list and each entry's "key" and "title" strings,
-// handing every entry with a key to `decode` (a missing title stays empty).
+// The catalogues' schema: the files of a kind and the list each holds.
+struct KindOfCatalogue {
+    std::vector<std::string> files;
+    std::string list;
+};
+
+KindOfCatalogue kindOfCatalogue(const std::string& kind) {
+    static const Json schema = [] {
+        const Document doc = loadDocument("schema/catalogues.json");
+        return doc.json ? *doc.json : Json::object();
+    }();
+    KindOfCatalogue k;
+    if (!schema.contains("catalogues") || !schema["catalogues"].contains(kind)) return k;
+    const Json& rules = schema["catalogues"][kind];
+    k.list = rules.value("list", "");
+    for (const Json& f : rules.value("files", Json::array())) k.files.push_back(f.get<std::string>());
+    return k;
+}
+
+// Reads the list of the file and hands each entry with a text "key" and "title" to `decode`;
+// an entry without them is the schema's to report, and is left out here.
 template <typename T, typename Decode>
-Catalogue<T> loadCatalogue(const std::string& file, const char* listName, Decode decode) {
+Catalogue<T> loadCatalogue(const std::string& kind, int level, Decode decode) {
+    const KindOfCatalogue k = kindOfCatalogue(kind);
     Catalogue<T> cat;
-    cat.file = file;
-    Document doc = loadDocument(file);
+    cat.level = level;
+    if (level < 1 || std::size_t(level) > k.files.size()) {
+        cat.loadError = "the catalogues' schema names no file of \"" + kind + "\" for level " + std::to_string(level);
+        return cat;
+    }
+    cat.file = k.files[std::size_t(level) - 1];
+    Document doc = loadDocument(cat.file);
     if (!doc.json) {
         cat.loadError = doc.error;
         return cat;
     }
     const Json& root = *doc.json;
-    if (!root.is_object() || !root.contains(listName) || !root[listName].is_array()) {
-        cat.problems.push_back(file + ": the top level must be an object with an array \"" + listName + "\"");
+    if (!root.is_object() || !root.contains(k.list) || !root[k.list].is_array()) {
+        cat.loadError = cat.file + ": the top level must be an object with an array \"" + k.list + "\"";
         return cat;
     }
-    std::size_t position = 0;
-    for (const Json& item : root[listName]) {
-        ++position;
-        const std::string label = "entry #" + std::to_string(position);
-        if (!item.is_object() || !item.contains("key") || !item["key"].is_string()) {
-            cat.problems.push_back(where(file, label) + ": needs a string \"key\"");
+    for (const Json& item : root[k.list]) {
+        if (!item.is_object() || !item.contains("key") || !item["key"].is_string() || !item.contains("title") ||
+            !item["title"].is_string())
             continue;
-        }
-        const std::string key = item["key"].get<std::string>();
-        const bool hasTitle = item.contains("title") && item["title"].is_string();
-        if (!hasTitle) cat.problems.push_back(where(file, key) + ": needs a string \"title\"");
-        if (auto decoded = decode(item, where(file, key), cat.problems)) {
-            decoded->key = key;
-            if (hasTitle) decoded->title = item["title"].get<std::string>();
+        if (auto decoded = decode(item)) {
+            decoded->key = item["key"].get<std::string>();
+            decoded->title = item["title"].get<std::string>();
             cat.entries.push_back(std::move(*decoded));
         }
     }
     return cat;
 }
 
-std::optional<Song> decodeSong(const Json& item, const std::string& at, std::vector<std::string>& problems) {
-    if (item.contains("credits")) {
-        const Json& credits = item["credits"];
-        const bool wellFormed = credits.is_array() && std::all_of(credits.begin(), credits.end(), [](const Json& c) {
-            return c.is_array() && c.size() == 2 && c[0].is_string() && c[1].is_string() &&
-                   !isBlank(c[0].get<std::string>()) && !isBlank(c[1].get<std::string>());
-        });
-        if (!wellFormed) problems.push_back(at + ": \"credits\" must be a list of [role, names] text pairs");
-    }
-    if (!item.contains("lines") || !item["lines"].is_array()) {
-        problems.push_back(at + ": needs an array \"lines\"");
-        return std::nullopt;
-    }
+std::optional<Song> decodeSong(const Json& item) {
+    if (!item.contains("lines") || !item["lines"].is_array()) return std::nullopt;
     Song song;
-    std::size_t position = 0;
-    for (const Json& line : item["lines"]) {
-        ++position;
-        if (!line.is_array() || line.size() != 2 || !line[0].is_number() || !line[1].is_string()) {
-            problems.push_back(at + ": line #" + std::to_string(position) +
-                               " must be a pair [time in seconds, text], e.g. [6.5, \"...\"]");
-            continue;
-        }
-        song.lines.push_back({line[0].get<double>(), line[1].get<std::string>()});
-    }
+    for (const Json& line : item["lines"])
+        if (line.is_array() && line.size() == 2 && line[0].is_number() && line[1].is_string())
+            song.lines.push_back({line[0].get<double>(), line[1].get<std::string>()});
     return song;
 }
 
-std::optional<Entry> decodeText(const Json& item, const std::string& at, std::vector<std::string>& problems) {
-    if (!item.contains("text") || !item["text"].is_string()) {
-        problems.push_back(at + ": needs a string \"text\"");
-        return std::nullopt;
-    }
+std::optional<Entry> decodeText(const Json& item) {
+    if (!item.contains("text") || !item["text"].is_string()) return std::nullopt;
     return Entry{{}, {}, item["text"].get<std::string>()};
 }
+
+int levelCount(const std::string& kind) { return int(kindOfCatalogue(kind).files.size()); }
 
 const Catalogue<Song>& songs(int level) {
     static std::map<int, Catalogue<Song>> cache;
     auto it = cache.find(level);
-    if (it == cache.end())
-        it = cache.emplace(level, loadCatalogue<Song>(songFileName(level), "songs", decodeSong)).first;
+    if (it == cache.end()) it = cache.emplace(level, loadCatalogue<Song>("karaoke", level, decodeSong)).first;
     return it->second;
 }
 
 const Catalogue<Entry>& stories(int level) {
     static std::map<int, Catalogue<Entry>> cache;
     auto it = cache.find(level);
-    if (it == cache.end())
-        it = cache.emplace(level, loadCatalogue<Entry>(storyFileName(level), "stories", decodeText)).first;
+    if (it == cache.end()) it = cache.emplace(level, loadCatalogue<Entry>("stories", level, decodeText)).first;
     return it->second;
 }
 
 const Catalogue<Entry>& prayers() {
-    static const Catalogue<Entry> cat = loadCatalogue<Entry>(kPrayerFile, "prayers", decodeText);
+    static const Catalogue<Entry> cat = loadCatalogue<Entry>("prayers", 1, decodeText);
     return cat;
 }
 
-// Compares the keys of a file with the expected keys, position by position.
-template <typename T>
-void expectKeys(const Catalogue<T>& cat, const std::vector<std::string>& expected) {
-    if (cat.entries.empty()) {
-        ADD_FAILURE() << cat.file << ": holds no usable entries, expected " << expected.size();
-        return;
-    }
-    const std::size_t n = std::max(cat.entries.size(), expected.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string actual = i < cat.entries.size() ? cat.entries[i].key : "(nothing)";
-        const std::string wanted = i < expected.size() ? expected[i] : "(nothing)";
-        if (actual != wanted)
-            ADD_FAILURE() << cat.file << ": position " << i + 1 << " holds " << actual << ", expected " << wanted;
+// The level and number of a key made of `prefix`, a level, "_" and a number ("Karaoke2_11"), or
+// nothing when the key is not of that form.
+std::optional<std::pair<int, int>> keyNumbers(const std::string& key, std::string_view prefix) {
+    if (key.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string rest = key.substr(prefix.size());
+    const std::size_t underscore = rest.find('_');
+    const auto number = [](const std::string& digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 4 || digits[0] == '0' ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            return std::nullopt;
+        return std::stoi(digits);
+    };
+    if (underscore == std::string::npos) return std::nullopt;
+    const auto level = number(rest.substr(0, underscore));
+    const auto n = number(rest.substr(underscore + 1));
+    if (!level || !n) return std::nullopt;
+    return std::make_pair(*level, *n);
+}
+
+// The n-th entry of a story or prayer file is "<prefix><level>_<n>": the app names the entry's
+// illustration, narration and title by its place.
+void expectKeysNumberedByPlace(const Catalogue<Entry>& cat, std::string_view prefix) {
+    EXPECT_FALSE(cat.entries.empty()) << cat.file << ": holds no usable entries";
+    for (std::size_t i = 0; i < cat.entries.size(); ++i) {
+        const std::string wanted = std::string(prefix) + std::to_string(cat.level) + "_" + std::to_string(i + 1);
+        if (cat.entries[i].key != wanted)
+            ADD_FAILURE() << where(cat.file, cat.entries[i].key) << ": entry " << i + 1 << " must have the key " << wanted
+                          << " (the entries are numbered by their place, from 1)";
     }
 }
 
@@ -367,46 +322,48 @@ std::vector<std::string> capitalisedPronounsMidSentence(const std::string& text)
 // Tests
 // ---------------------------------------------------------------------------
 
-TEST(ContentFiles, AreValidUtf8JsonWithTheExpectedShape) {
-    const auto report = [](const auto& cat) {
-        EXPECT_TRUE(cat.loadError.empty()) << cat.loadError;
-        for (const std::string& problem : cat.problems) ADD_FAILURE() << problem;
-    };
-    for (int level = 1; level <= 3; ++level) {
-        report(songs(level));
-        report(stories(level));
-    }
-    report(prayers());
+TEST(ContentFiles, TheSchemasFilesAreValidUtf8JsonHoldingTheirList) {
+    ASSERT_GT(levelCount("karaoke"), 0) << "content/schema/catalogues.json names no song files";
+    for (int level = 1; level <= levelCount("karaoke"); ++level) EXPECT_TRUE(songs(level).loadError.empty()) << songs(level).loadError;
+    for (int level = 1; level <= levelCount("stories"); ++level) EXPECT_TRUE(stories(level).loadError.empty()) << stories(level).loadError;
+    EXPECT_TRUE(prayers().loadError.empty()) << prayers().loadError;
 }
 
-TEST(Songs, EachLevelListsItsSongsInOrderWithTheirLineCounts) {
-    for (const ExpectedSongLevel& level : expectedSongLevels()) {
-        const Catalogue<Song>& cat = songs(level.level);
+TEST(Songs, KeysNameTheLevelThatFirstCataloguedTheSongWhichHoldsItsFirstCopy) {
+    for (int level = 1; level <= levelCount("karaoke"); ++level) {
+        const Catalogue<Song>& cat = songs(level);
         ASSERT_LOADED(cat);
-        std::vector<std::string> keys;
-        for (const ExpectedSong& s : level.songs) keys.emplace_back(s.key);
-        expectKeys(cat, keys);
-
-        std::size_t total = 0;
-        for (std::size_t i = 0; i < cat.entries.size(); ++i) {
-            total += cat.entries[i].lines.size();
-            if (i < level.songs.size() && cat.entries[i].key == level.songs[i].key)
-                EXPECT_EQ(cat.entries[i].lines.size(), level.songs[i].lines)
-                    << where(cat.file, cat.entries[i].key) << ": wrong number of lines";
+        EXPECT_FALSE(cat.entries.empty()) << cat.file << ": holds no usable songs";
+        for (const Song& song : cat.entries) {
+            const std::string at = where(cat.file, song.key);
+            const auto numbers = keyNumbers(song.key, "Karaoke");
+            if (!numbers) {
+                ADD_FAILURE() << at << ": a song key is \"Karaoke\", a level, \"_\" and a number (Karaoke2_11)";
+            } else if (numbers->first > level) {
+                ADD_FAILURE() << at << ": names level " << numbers->first << ", after this file's level " << level
+                              << " (a key names the level that first catalogued the song)";
+            } else if (numbers->first < level) {
+                const auto& first = songs(numbers->first).entries;
+                if (std::none_of(first.begin(), first.end(), [&](const Song& s) { return s.key == song.key; }))
+                    ADD_FAILURE() << at << ": the song is not in " << songs(numbers->first).file
+                                  << ", the level its key names (a reused song keeps the key of its first copy)";
+            }
         }
-        EXPECT_EQ(cat.entries.size(), level.songs.size()) << cat.file << ": wrong number of songs";
-        EXPECT_EQ(total, level.totalLines) << cat.file << ": wrong number of lines in all";
     }
 }
 
-TEST(Songs, HaveTitlesAndNonBlankLinesInRisingTimeOrder) {
-    for (int level = 1; level <= 3; ++level) {
+TEST(Songs, LinesComeInRisingTimesFromOneSecondWithTwoDecimalsAtMost) {
+    const auto decimals = [](double t) {  // 0, 1 or 2 for that many decimals, 3 for more
+        double scale = 1.0;
+        for (int d = 0; d <= 2; ++d, scale *= 10.0)
+            if (std::abs(t * scale - std::round(t * scale)) < 1e-6) return d;
+        return 3;
+    };
+    for (int level = 1; level <= levelCount("karaoke"); ++level) {
         const Catalogue<Song>& cat = songs(level);
         ASSERT_LOADED(cat);
         for (const Song& song : cat.entries) {
             const std::string at = where(cat.file, song.key);
-            if (isBlank(song.title)) ADD_FAILURE() << at << ": title is empty";
-            if (song.lines.empty()) ADD_FAILURE() << at << ": has no lines";
             if (!song.lines.empty() && song.lines.front().time < 1.0)
                 ADD_FAILURE() << at << ": first line at " << formatTime(song.lines.front().time)
                               << " s, must be at 1 s or later";
@@ -416,178 +373,104 @@ TEST(Songs, HaveTitlesAndNonBlankLinesInRisingTimeOrder) {
                     ADD_FAILURE() << at << ": line at " << formatTime(line.time) << " s is empty or blank";
                 if (i > 0 && !(line.time > song.lines[i - 1].time))
                     ADD_FAILURE() << at << ": line at " << formatTime(line.time)
-                                  << " s does not come after the previous line ("
-                                  << formatTime(song.lines[i - 1].time) << " s)";
+                                  << " s does not come after the previous line (" << formatTime(song.lines[i - 1].time)
+                                  << " s)";
+                if (decimals(line.time) > 2)
+                    ADD_FAILURE() << at << ": line at " << formatTime(line.time) << " s: a time takes two decimals at most";
             }
         }
     }
 }
 
-TEST(Songs, TimesUseOneDecimalSaveThreeAndTheLongestEndsAt241_6) {
-    // 0 for whole seconds, 1 or 2 for that many decimals, 3 for more.
-    const auto decimals = [](double t) {
-        double scale = 1.0;
-        for (int d = 0; d <= 2; ++d, scale *= 10.0)
-            if (std::abs(t * scale - std::round(t * scale)) < 1e-6) return d;
-        return 3;
-    };
-    std::vector<std::string> twoDecimalTimes;
-    double latest = 0.0;
-    std::string latestAt = "(no song)";
-    for (int level = 1; level <= 3; ++level) {
+TEST(Songs, SinKaraokeIsASongsOnlyLineAtOneSecond) {
+    for (int level = 1; level <= levelCount("karaoke"); ++level) {
         const Catalogue<Song>& cat = songs(level);
         ASSERT_LOADED(cat);
         for (const Song& song : cat.entries) {
-            for (const Line& line : song.lines) {
-                const std::string at = where(cat.file, song.key) + " at " + formatTime(line.time) + " s";
-                const int d = decimals(line.time);
-                if (d == 2) twoDecimalTimes.push_back(at);
-                if (d > 2) ADD_FAILURE() << at << ": times take at most one decimal (two only for the three exceptions)";
-                if (line.time > latest) {
-                    latest = line.time;
-                    latestAt = at;
-                }
-            }
-        }
-    }
-    std::string list;
-    for (const std::string& at : twoDecimalTimes) list += "\n  " + at;
-    EXPECT_EQ(twoDecimalTimes.size(), static_cast<std::size_t>(kTimesWithTwoDecimals))
-        << "exactly " << kTimesWithTwoDecimals << " times over all song files may carry two decimals; found:" << list;
-    EXPECT_NEAR(latest, kLongestSongTime, 1e-9) << "the latest line of all songs must be at "
-                                                << formatTime(kLongestSongTime) << " s; latest is " << latestAt;
-}
-
-TEST(Songs, SinKaraokeIsASingleMarkerLineAtOneSecond) {
-    for (int level = 1; level <= 3; ++level) {
-        const Catalogue<Song>& cat = songs(level);
-        ASSERT_LOADED(cat);
-        for (const Song& song : cat.entries) {
-            if (song.key != kNoKaraokeKey) continue;
-            const bool isMarker = song.lines.size() == 1 && song.lines[0].time == 1.0 && song.lines[0].text == kNoKaraokeText;
-            EXPECT_TRUE(isMarker) << where(cat.file, song.key) << ": must hold exactly one line [1, \""
+            const bool marked = std::any_of(song.lines.begin(), song.lines.end(), [](const Line& l) { return l.text == kNoKaraokeText; });
+            if (!marked) continue;
+            const bool isMarker = song.lines.size() == 1 && song.lines[0].time == 1.0;
+            EXPECT_TRUE(isMarker) << where(cat.file, song.key) << ": a song without sing-along text holds exactly one line [1, \""
                                   << kNoKaraokeText << "\"]";
         }
     }
 }
 
-TEST(Songs, ReusedSongsMatchTheirFirstCataloguedCopy) {
+TEST(Songs, AReusedSongKeepsItsTitleAndTheTimesOfItsFirstCopy) {
     struct Copy {
-        int level;
         const std::string* file;
         const Song* song;
     };
     std::map<std::string, std::vector<Copy>> copies;
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= levelCount("karaoke"); ++level) {
         const Catalogue<Song>& cat = songs(level);
         ASSERT_LOADED(cat);
-        for (const Song& song : cat.entries) copies[song.key].push_back({level, &cat.file, &song});
+        for (const Song& song : cat.entries) copies[song.key].push_back({&cat.file, &song});
     }
-    EXPECT_EQ(copies.size(), kDistinctSongs) << "wrong number of different songs over the three levels";
-
+    // Its words may differ: such a copy is sung by a recording of its own (content/README.md, Keys).
     for (const auto& [key, list] : copies) {
         const Copy& first = list.front();
         for (std::size_t c = 1; c < list.size(); ++c) {
             const Copy& copy = list[c];
             const std::string at = where(*copy.file, key) + " (copy of " + *first.file + ")";
-            int allowed = 0;
-            for (const AllowedRewording& r : kAllowedRewordings)
-                if (r.key == key && r.level == copy.level) allowed = r.differingLines;
-
             EXPECT_EQ(copy.song->title, first.song->title) << at << ": title differs";
             if (copy.song->lines.size() != first.song->lines.size()) {
                 ADD_FAILURE() << at << ": has " << copy.song->lines.size() << " lines, the first copy has "
                               << first.song->lines.size();
                 continue;
             }
-            int differing = 0;
-            for (std::size_t i = 0; i < copy.song->lines.size(); ++i) {
-                const Line& mine = copy.song->lines[i];
-                const Line& theirs = first.song->lines[i];
-                if (std::abs(mine.time - theirs.time) > 1e-9)
-                    ADD_FAILURE() << at << ": line #" << i + 1 << " is at " << formatTime(mine.time)
-                                  << " s, the first copy has " << formatTime(theirs.time) << " s";
-                if (mine.text != theirs.text) ++differing;
-            }
-            EXPECT_EQ(differing, allowed) << at << ": number of lines whose text differs from the first copy";
+            for (std::size_t i = 0; i < copy.song->lines.size(); ++i)
+                if (std::abs(copy.song->lines[i].time - first.song->lines[i].time) > 1e-9)
+                    ADD_FAILURE() << at << ": line #" << i + 1 << " is at " << formatTime(copy.song->lines[i].time)
+                                  << " s, the first copy has " << formatTime(first.song->lines[i].time) << " s";
         }
     }
 }
 
-TEST(Stories, EachLevelListsItsStoriesInOrderWithTitlesAndFittingLengths) {
-    std::size_t longestBelowLevel3 = 0;
-    std::size_t longestAtLevel3 = 0;
-    for (const auto& [level, count] : kStoryCounts) {
+TEST(Songs, KeyNumbersAreReadAsTheirForm) {
+    using Numbers = std::optional<std::pair<int, int>>;
+    struct Case {
+        const char* key;
+        Numbers numbers;
+    };
+    for (const Case& c : {Case{"Karaoke2_11", std::make_pair(2, 11)}, Case{"Karaoke1_1", std::make_pair(1, 1)},
+                          Case{"Karaoke2_", std::nullopt}, Case{"Karaoke_3", std::nullopt}, Case{"Karaoke02_3", std::nullopt},
+                          Case{"Karaoke2-3", std::nullopt}, Case{"Cuento1_3", std::nullopt}, Case{"Karaoke1_3b", std::nullopt}}) {
+        EXPECT_EQ(keyNumbers(c.key, "Karaoke"), c.numbers) << c.key;
+    }
+}
+
+TEST(Stories, EachLevelNumbersItsStoriesByPlaceWithLengthsFitForTheLevel) {
+    for (int level = 1; level <= levelCount("stories"); ++level) {
         const Catalogue<Entry>& cat = stories(level);
         ASSERT_LOADED(cat);
-        std::vector<std::string> keys;
-        for (int n = 1; n <= count; ++n) keys.push_back("Cuento" + std::to_string(level) + "_" + std::to_string(n));
-        expectKeys(cat, keys);
-
+        expectKeysNumberedByPlace(cat, "Cuento");
         for (const Entry& story : cat.entries) {
-            const std::string at = where(cat.file, story.key);
-            if (isBlank(story.title)) ADD_FAILURE() << at << ": title is empty";
             const std::size_t length = codePoints(story.text);
-            const StoryLength fits = storyLength(level);
+            const TextLength fits = storyLength(level);
             if (length < fits.least || length > fits.most)
-                ADD_FAILURE() << at << ": text has " << length << " characters, must have " << fits.least << " to "
-                              << fits.most << " on level " << level;
-            std::size_t& longest = level == 3 ? longestAtLevel3 : longestBelowLevel3;
-            longest = std::max(longest, length);
+                ADD_FAILURE() << where(cat.file, story.key) << ": text has " << length << " characters, must have "
+                              << fits.least << " to " << fits.most << " on level " << level;
         }
     }
-    EXPECT_GT(longestAtLevel3, longestBelowLevel3)
-        << storyFileName(3) << ": the longest story must be at level 3 (longest there " << longestAtLevel3
-        << " characters, elsewhere " << longestBelowLevel3 << ")";
 }
 
-TEST(Prayers, ListTheirPrayersInOrderWithTitlesAndFittingLengths) {
+TEST(Prayers, AreNumberedByPlaceWithFittingLengthsAndASharedTextUnderAnotherTitle) {
     const Catalogue<Entry>& cat = prayers();
     ASSERT_LOADED(cat);
-    std::vector<std::string> keys;
-    for (int n = 1; n <= kPrayerCount; ++n) keys.push_back("Oracion1_" + std::to_string(n));
-    expectKeys(cat, keys);
-
+    expectKeysNumberedByPlace(cat, "Oracion");
     for (const Entry& prayer : cat.entries) {
-        const std::string at = where(cat.file, prayer.key);
-        if (isBlank(prayer.title)) ADD_FAILURE() << at << ": title is empty";
         const std::size_t length = codePoints(prayer.text);
-        if (length < kPrayerMinChars || length > kPrayerMaxChars)
-            ADD_FAILURE() << at << ": text has " << length << " characters, must have " << kPrayerMinChars << " to "
-                          << kPrayerMaxChars;
+        if (length < kPrayerLength.least || length > kPrayerLength.most)
+            ADD_FAILURE() << where(cat.file, prayer.key) << ": text has " << length << " characters, must have "
+                          << kPrayerLength.least << " to " << kPrayerLength.most;
     }
-}
-
-TEST(Prayers, OnlyThePairedPrayersShareATextUnderDifferentTitles) {
-    const Catalogue<Entry>& cat = prayers();
-    ASSERT_LOADED(cat);
-    std::map<std::string, const Entry*> byKey;
-    for (const Entry& prayer : cat.entries) byKey[prayer.key] = &prayer;
-    const auto key = [](int n) { return "Oracion1_" + std::to_string(n); };
-
-    for (const auto& [a, b] : kPrayerPairsSharingText) {
-        const auto first = byKey.find(key(a));
-        const auto second = byKey.find(key(b));
-        if (first == byKey.end() || second == byKey.end()) {
-            ADD_FAILURE() << cat.file << ": the paired prayers " << key(a) << " and " << key(b) << " must both exist";
-            continue;
-        }
-        EXPECT_EQ(second->second->text, first->second->text)
-            << where(cat.file, key(b)) << ": must carry the same text as " << key(a);
-        EXPECT_NE(second->second->title, first->second->title)
-            << where(cat.file, key(b)) << ": must have a different title from " << key(a);
-    }
-
-    const auto paired = [&](const std::string& x, const std::string& y) {
-        return std::any_of(kPrayerPairsSharingText.begin(), kPrayerPairsSharingText.end(), [&](const auto& p) {
-            return (key(p.first) == x && key(p.second) == y) || (key(p.first) == y && key(p.second) == x);
-        });
-    };
+    // A prayer may come twice (spoken and sung): the same text, each with its own title and recording.
     for (std::size_t i = 0; i < cat.entries.size(); ++i)
         for (std::size_t j = i + 1; j < cat.entries.size(); ++j)
-            if (cat.entries[i].text == cat.entries[j].text && !paired(cat.entries[i].key, cat.entries[j].key))
-                ADD_FAILURE() << where(cat.file, cat.entries[j].key) << ": has the same text as "
-                              << cat.entries[i].key << "; only the listed pairs may share a text";
+            if (cat.entries[i].text == cat.entries[j].text && cat.entries[i].title == cat.entries[j].title)
+                ADD_FAILURE() << where(cat.file, cat.entries[j].key) << ": has the same text and title as "
+                              << cat.entries[i].key << "; a prayer that comes twice has a title for each";
 }
 
 TEST(StoriesAndPrayers, ArePlainText) {
@@ -595,7 +478,7 @@ TEST(StoriesAndPrayers, ArePlainText) {
         EXPECT_TRUE(cat.loadError.empty()) << cat.loadError;
         for (const Entry& entry : cat.entries) expectPlainText(where(cat.file, entry.key), entry.text);
     };
-    for (int level = 1; level <= 3; ++level) check(stories(level));
+    for (int level = 1; level <= levelCount("stories"); ++level) check(stories(level));
     check(prayers());
 }
 
@@ -617,7 +500,7 @@ TEST(StoriesAndPrayers, WriteThePronounsOfGodInLowerCaseOutsideASentencesStart) 
                 ADD_FAILURE() << where(cat.file, entry.key) << ": a pronoun in capitals in the middle of a sentence, "
                               << f << ": write it in lower case";
     };
-    for (int level = 1; level <= 3; ++level) check(stories(level));
+    for (int level = 1; level <= levelCount("stories"); ++level) check(stories(level));
     check(prayers());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameState.h"
+#include "core/Levels.h"
 #include "core/Utils.h"
 #include "support/TestWorld.h"
 
@@ -58,6 +59,20 @@ TEST(ColorSchemes, TheCurrentLevelPicksItsScheme) {
         EXPECT_EQ(Utils::colorSchemeForCurrentLevel(), Utils::getColorSchemeForKey(key));
     }
     GameState::resetForTests();
+}
+
+TEST(Levels, EachLevelIsReadOnceWhenFirstAskedForAndAnyOtherValueReadsLevelOne) {
+    std::vector<int> reads;
+    PerLevel<std::string> kept([&](int level) {
+        reads.push_back(level);
+        return "nivel " + std::to_string(level);
+    });
+    EXPECT_EQ(kept(3), "nivel 3");
+    EXPECT_TRUE((reads == std::vector<int>{3}));  // the levels not asked for are not read
+    for (int other : {0, 4, -1, 1}) EXPECT_EQ(&kept(other), &kept(1)) << other;
+    EXPECT_EQ(kept(2), "nivel 2");
+    EXPECT_EQ(&kept(3), &kept(3));
+    EXPECT_TRUE((reads == std::vector<int>{3, 1, 2}));
 }
 
 TEST(Constants, KaraokeScreenAndTagAreSpelledDifferently) {

@@ -10,21 +10,19 @@
 #include "images/ImageBrowserController.h"
 #include "images/ImageItemController.h"
 #include "images/ImagenesSceneController.h"
-#include "support/TestWorld.h"
+#include "core/Utils.h"
+#include "support/AppScreen.h"
 
 namespace cz::test {
 
-struct GalleryWorld {
-    GalleryWorld() {
+struct GalleryWorld : AppScreen<ImagenesSceneController> {
+    GalleryWorld() : AppScreen(Utils::kSceneImagenes) {
         for (const char* name : {"Imagenes1_1", "Imagenes1_2", "Imagenes1_3", "Imagenes1_4", "Imagenes1_5", "Imagenes1_6",
                                  "Imagenes2_1", "Imagenes2_6", "Imagenes2_7", "Imagenes2_8", "Imagenes3_2"}) {
             world.assets.put(std::string("Imagenes/") + name + ".png", fakePng(1600, 1200));
             world.assets.put(std::string("ImagenesMin/") + name + ".png", fakePng(560, 420));
         }
-        world.assets.put("Audios/pop.wav", silentWav(0.1));
-        world.addAppScreens();
     }
-    ~GalleryWorld() { GameState::resetForTests(); }
 
     /// Opens the gallery of `level`, with `names` in place of that level's list when given.
     void open(int level, std::optional<std::vector<std::string>> names = std::nullopt) {
@@ -39,9 +37,7 @@ struct GalleryWorld {
             text.replace(text.find(type), type.size(), type + "\"" + field + "\": " + list + ", ");
             world.assets.put("scenes/Imagenes.json", text);
         }
-        GameState::Instance().setCurrentLevelSelected(level);
-        world.load("Imagenes");
-        screen = world.find("Controller")->getComponent<ImagenesSceneController>();
+        AppScreen::open(level, 0);
         browser = screen->imageBrowserController;
     }
     /// Opens the gallery and lets every thumbnail come in (one a frame, then one every 0.1 s).
@@ -67,8 +63,6 @@ struct GalleryWorld {
     const std::string& shownPicture() const { return browser->sprItem->spriteName; }
     void tapBrowser(const char* button) { world.tap(world.find(std::string("ImageBrowser/") + button)); }
 
-    TestWorld world;
-    ImagenesSceneController* screen = nullptr;
     ImageBrowserController* browser = nullptr;
 };
 

@@ -6,27 +6,17 @@
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "karaoke/KaraokeSceneController.h"
-#include "support/TestWorld.h"
+#include "support/AppScreen.h"
 
 namespace cz::test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-struct KaraokeScreenTest : ::testing::Test {
-    KaraokeScreenTest() {
+struct KaraokeScreenTest : ::testing::Test, AppScreen<KaraokeSceneController> {
+    KaraokeScreenTest() : AppScreen(Utils::kSceneKaraoke, 2) {
         for (const char* key : {"Karaoke1_1", "Karaoke1_2", "Karaoke1_3", "Karaoke1_16", "Karaoke3_1"})
             world.assets.put(std::string("KaraokeSongs/") + key + ".wav", silentWav(50));
-        world.assets.put("Audios/pop.wav", silentWav(0.1));
-        world.assets.put("Audios/Click2.wav", silentWav(0.05));
-        world.addAppScreens();
-    }
-    ~KaraokeScreenTest() override { GameState::resetForTests(); }
-    void open(int level, double settle = 2) {
-        GameState::Instance().setCurrentLevelSelected(level);
-        world.load("Karoke");
-        screen = world.find("Controller")->getComponent<KaraokeSceneController>();
-        world.seconds(settle);
     }
     Lines shown() const { return {screen->lblLyricLine1->text, screen->lblLyricLine2->text, screen->lblLyricLine3->text}; }
     bool highlighted() const { return screen->sprHighLightLyricLine->gameObject()->activeInHierarchy(); }
@@ -35,8 +25,6 @@ struct KaraokeScreenTest : ::testing::Test {
         world.tap(world.find(std::string("Player/") + button));
         world.seconds(0.3);
     }
-    TestWorld world;
-    KaraokeSceneController* screen = nullptr;
 };
 
 TEST_F(KaraokeScreenTest, TheListFillsThreeColumnsOfSixAndTheFirstSongIsLoaded) {

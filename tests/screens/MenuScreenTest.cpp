@@ -5,23 +5,15 @@
 #include "core/GameState.h"
 #include "screens/MenuItemController.h"
 #include "screens/MenuSceneController.h"
-#include "support/TestWorld.h"
+#include "core/Utils.h"
+#include "support/AppScreen.h"
 
 namespace cz::test {
 namespace {
 
-struct MenuScreenTest : ::testing::Test {
-    MenuScreenTest() {
-        world.assets.put("Audios/pop.wav", silentWav(0.1));
-        world.addAppScreens();
-    }
-    ~MenuScreenTest() override { GameState::resetForTests(); }
-    void open(int level) {
-        GameState::Instance().setCurrentLevelSelected(level);
-        world.load("Menu");
-    }
+struct MenuScreenTest : ::testing::Test, AppScreen<MenuSceneController> {
+    MenuScreenTest() : AppScreen(Utils::kSceneMenu) {}
     GameObject* tiles() { return world.find("Tiles"); }
-    TestWorld world;
 };
 
 TEST_F(MenuScreenTest, TilesAppearOneEveryTenthOfASecondInTheirCells) {

@@ -11,19 +11,14 @@
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "stories/CuentosSceneController.h"
-#include "support/TestWorld.h"
+#include "support/AppScreen.h"
 #include "toolkit/Label.h"
 
 namespace cz::test {
 namespace {
 
-struct CuentosScreenTest : ::testing::Test {
-    CuentosScreenTest() {
-        world.assets.put("Audios/pop.wav", silentWav(0.1));
-        world.assets.put("Audios/Click2.wav", silentWav(0.05));
-        world.addAppScreens();
-    }
-    ~CuentosScreenTest() override { GameState::resetForTests(); }
+struct CuentosScreenTest : ::testing::Test, AppScreen<CuentosSceneController> {
+    CuentosScreenTest() : AppScreen("Cuentos", 2) {}
     /// The pictures (and, levels 1 and 2, the narrations) of a level's stories.
     void addAssets(int level, size_t count) {
         for (size_t n = 1; n <= count; ++n) {
@@ -33,34 +28,18 @@ struct CuentosScreenTest : ::testing::Test {
             if (level != 3) world.assets.put("Cuentos/Cuento" + std::to_string(level) + "_" + std::to_string(n) + ".wav", silentWav(30));
         }
     }
-    void open(int level, double settle = 2) {
-        GameState::Instance().setCurrentLevelSelected(level);
-        world.load("Cuentos");
-        screen = world.find("Controller")->getComponent<CuentosSceneController>();
-        world.seconds(settle);
-    }
     GameObject* tile(size_t i) const { return screen->containerCuentoItems->child(i); }
     CuentoItemController* item(size_t i) const { return tile(i)->getComponent<CuentoItemController>(); }
-    void openStory(size_t i) {
-        world.tap(tile(i));
-        world.seconds(0.85);  // 0.3 s to the panel, then the player's 0.5 s load
-    }
-    void close() {
-        world.tap(world.find("Cuento/Close"));
-        world.seconds(0.35);
-    }
+    void openStory(size_t i) { tapAndWait(tile(i), 0.85); }  // 0.3 s to the panel, then the player's 0.5 s load
+    void close() { tapAndWait(world.find("Cuento/Close"), 0.35); }
     bool panelShown() const { return screen->containerCuento->activeInHierarchy(); }
-    std::string loadedClip() const {
-        return world.engine->assets().clipPath(screen->audioPlayer->source()->clip());
-    }
+    std::string loadedClip() const { return clipOf(*screen->audioPlayer); }
     /// The text's last line lies inside the scroll area's viewport.
     bool lastLineInView() const {
         const Rect view = *screen->scrollAreaController->clipRect();
         const Rect text = screen->lblCuentoText->estimatedBounds();
         return text.y >= view.y - 0.5f && text.y <= view.y + view.h;
     }
-    TestWorld world;
-    CuentosSceneController* screen = nullptr;
 };
 
 TEST_F(CuentosScreenTest, TheGridHasFourColumnsBuiltOneTileAFrameThenPopsIn) {

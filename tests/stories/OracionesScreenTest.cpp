@@ -7,40 +7,22 @@
 #include "core/GameState.h"
 #include "core/Utils.h"
 #include "stories/OracionesSceneController.h"
-#include "support/TestWorld.h"
+#include "support/AppScreen.h"
 
 namespace cz::test {
 namespace {
 
-struct OracionesScreenTest : ::testing::Test {
-    OracionesScreenTest() {
-        world.assets.put("Audios/pop.wav", silentWav(0.1));
-        world.assets.put("Audios/Click2.wav", silentWav(0.05));
+struct OracionesScreenTest : ::testing::Test, AppScreen<OracionesSceneController> {
+    OracionesScreenTest() : AppScreen("Oraciones", 1.5) {
         for (int n = 1; n <= 24; ++n)
             if (n != 20) world.assets.put("OracionesSongs/Oracion1_" + std::to_string(n) + ".wav", silentWav(n == 3 ? 2 : 40));
-        world.addAppScreens();
-    }
-    ~OracionesScreenTest() override { GameState::resetForTests(); }
-    void open(int level, double settle = 1.5) {
-        GameState::Instance().setCurrentLevelSelected(level);
-        world.load("Oraciones");
-        screen = world.find("Controller")->getComponent<OracionesSceneController>();
-        world.seconds(settle);
     }
     GameObject* entry(size_t i) const { return screen->containerSongItems->child(i); }
     SongItemController* item(size_t i) const { return entry(i)->getComponent<SongItemController>(); }
-    void choose(size_t i) {
-        world.tap(entry(i));
-        world.seconds(0.85);  // 0.3 s to the panel, then the player's 0.5 s load
-    }
-    void close() {
-        world.tap(world.find("Oracion/Close"));
-        world.seconds(0.35);
-    }
+    void choose(size_t i) { tapAndWait(entry(i), 0.85); }  // 0.3 s to the panel, then the player's 0.5 s load
+    void close() { tapAndWait(world.find("Oracion/Close"), 0.35); }
     bool panelShown() const { return screen->containerFlotante->activeInHierarchy(); }
-    std::string loadedClip() const { return world.engine->assets().clipPath(screen->audioPlayer->source()->clip()); }
-    TestWorld world;
-    OracionesSceneController* screen = nullptr;
+    std::string loadedClip() const { return clipOf(*screen->audioPlayer); }
 };
 
 TEST_F(OracionesScreenTest, EveryLevelListsTheSamePrayersInTwoColumnsInItsOwnColours) {

@@ -1,27 +1,17 @@
 #pragma once
 // The videos screen on its real screen file, in a VideosWorld.
 
-#include "core/GameState.h"
+#include "core/Utils.h"
+#include "support/AppScreen.h"
 #include "videos/VideoItemController.h"
 #include "videos/VideosSceneController.h"
 #include "videos/VideosWorld.h"
 
 namespace cz::test {
 
-struct VideosScreen {
-    VideosScreen() {
-        world.assets.put("Audios/pop.wav", silentWav(0.1));
-        world.assets.put("Audios/Click2.wav", silentWav(0.05));
-        world.addAppScreens();
-    }
-    ~VideosScreen() { GameState::resetForTests(); }
-    /// Opens the screen on `level` and lets the grid fill (`settle` seconds).
-    void open(int level, double settle = 2) {
-        GameState::Instance().setCurrentLevelSelected(level);
-        world.load("Videos");
-        screen = world.find("Controller")->getComponent<VideosSceneController>();
-        world.seconds(settle);
-    }
+struct VideosScreen : AppScreen<VideosSceneController, VideosWorld> {
+    /// open(level) lets the grid fill for 2 s.
+    VideosScreen() : AppScreen(Utils::kSceneVideos, 2) {}
     GameObject* tileObject(size_t i) const { return screen->scrollContainer->child(i); }
     VideoItemController& tile(size_t i) const { return *tileObject(i)->getComponent<VideoItemController>(); }
     bool shown(GameObject* o) const { return o->activeInHierarchy(); }
@@ -44,9 +34,6 @@ struct VideosScreen {
     }
     std::string modalText() const { return world.find("Modal/Panel/Text")->getComponent<Label>()->text; }
     bool modalShown() const { return world.find("Modal")->activeInHierarchy(); }
-
-    VideosWorld world;
-    VideosSceneController* screen = nullptr;
 };
 
 }  // namespace cz::test
