@@ -172,6 +172,7 @@ wait 3
 lit-log {dir}/karaoke.tsv
 tap click:clickPlay
 {play}
+screenshot {dir}/karaoke.png
 tap click:clickStop
 wait 0.5
 key Escape
@@ -183,6 +184,7 @@ wait 1.5
 lit-log {dir}/story.tsv
 tap Cuento/Player/Play
 {play}
+screenshot {dir}/story.png
 tap Cuento/Close
 wait 0.5
 key Escape
@@ -331,7 +333,7 @@ def main() -> int:
             if args.keep:
                 keep = Path(args.keep) / run
                 keep.mkdir(parents=True, exist_ok=True)
-                for f in ("karaoke.tsv", "story.tsv", "prayer.tsv", "recording.wav"):
+                for f in ("karaoke.tsv", "story.tsv", "prayer.tsv", "recording.wav", "karaoke.png", "story.png"):
                     if (work / f).exists():
                         shutil.copy(work / f, keep / f)
                 with open(keep / "offsets.tsv", "w") as f:
