@@ -3,6 +3,8 @@
 // 500 ms stall. For every line it measures the gap between its announcement and the moment the
 // audio reached the line's time (play start + the line's time, on the wall clock), for the lines
 // following the player's audio and, for comparison, for an estimate summed from frame times.
+// It sees neither the sound card after the mixer nor the frame that shows a line: what a person
+// perceives, heard and seen, is bench/perceived_sync.py's.
 //
 //   build/default/bench/lyric_sync_bench [ASSETS_DIR] [SONG_KEY]
 

@@ -186,6 +186,7 @@ struct Voice {
     bool paused = false;
     bool ended = false;                    // the mixer ran out of its clip
     double anchor = 0;                     // the position while paused, stopped or in the background
+    double from = 0;                       // where the sounding play started
 };
 
 double counterSeconds(Uint64 from, Uint64 to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
@@ -194,6 +195,8 @@ double counterSeconds(Uint64 from, Uint64 to) { return double(to - from) / doubl
 
 struct SdlAudio::Impl {
     double closeAfterRest = 3;
+    std::optional<double> latencyGiven;
+    double latency = 0;            // seconds from a buffer handed over to its sound heard
     bool tried = false;  // the sound card was asked for (with the first clip)
     bool available = false;  // a sound card, or SDL's dummy driver
     bool sdlAudioStarted = false;
@@ -289,6 +292,8 @@ struct SdlAudio::Impl {
         return v.sound && !v.paused;
     }
 
+    /// Where the mixer is in the voice's clip: what has been handed to the sound card. Pauses and
+    /// stops keep this one (what was handed over still sounds), so that Play goes on from it.
     double positionInLockedState(Voice& v) {
         settleInLockedState(v);
         if (!v.sound || v.paused || suspended) return v.anchor;
@@ -297,6 +302,14 @@ struct SdlAudio::Impl {
         const double since = devicePaused ? 0 : counterSeconds(lastBufferAt, SDL_GetPerformanceCounter());
         const double p = double(v.frame - v.lastMixed) / kRate + std::min(since, double(v.lastMixed) / kRate);
         return std::clamp(p, 0.0, lengthOf(v));
+    }
+
+    /// What is heard now: the mixer's position less the sound card's latency, never before
+    /// where the play started (a seek is heard from its place).
+    double heardPositionInLockedState(Voice& v) {
+        const double mixed = positionInLockedState(v);
+        if (!v.sound || v.paused || suspended) return mixed;
+        return std::max(mixed - latency, std::min(v.from, mixed));
     }
 
     /// Stops whatever the voice plays, keeping its position; returns the decoder it had.
@@ -334,10 +347,32 @@ struct SdlAudio::Impl {
 
 // The sound card is opened with the first clip, not at start-up: asking the system for it (and
 // trying its sound servers in turn where there is none) takes longer than drawing the first frame.
-SdlAudio::SdlAudio(double closeAfterRestSeconds) : impl_(std::make_unique<Impl>()) {
+SdlAudio::SdlAudio(double closeAfterRestSeconds, std::optional<double> outputLatency)
+    : impl_(std::make_unique<Impl>()) {
     CZ_MAIN_THREAD_GUARD();
     impl_->closeAfterRest = closeAfterRestSeconds;
+    impl_->latencyGiven = outputLatency;
 }
+
+// SDL 2 says nothing of the latency after its buffer, so each driver's is what is known to come
+// after the mixer there (bench/perceived_sync.py measures it: the README's benchmarks):
+// - dummy and disk: nothing plays the buffers; they are "heard" as they are handed over.
+// - pulseaudio: the server asks SDL for a buffer as the one it holds runs low and plays it on,
+//   so the position counted from the buffers handed over is the one the server plays; after it
+//   comes the sink's own latency, which SDL cannot ask: kPulseSinkLatency is what PulseAudio
+//   configures its null sink to for SDL's stream (`pactl list sinks`: 5805 usec), and the
+//   recording of the sink's monitor finds the voice that much after the position, within its
+//   5 ms frames.
+// - any other (ALSA, PipeWire, sndio...): SDL's buffer, at the obtained spec, queued before the
+//   one that sounds.
+double SdlAudio::outputLatency(std::string_view driver, int bufferFrames, int rate) {
+    constexpr double kPulseSinkLatency = 0.0058;
+    if (driver == "dummy" || driver == "disk" || rate <= 0) return 0;
+    if (driver == "pulseaudio") return kPulseSinkLatency;
+    return double(bufferFrames) / rate;
+}
+
+double SdlAudio::outputLatency() const { return impl_->latency; }
 
 bool SdlAudio::Impl::openStream() {
     SDL_AudioSpec want{}, have{};
@@ -349,6 +384,10 @@ bool SdlAudio::Impl::openStream() {
     want.userdata = this;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to the card's format
     devicePaused = true;  // a new stream starts paused
+    if (device) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        latency = latencyGiven.value_or(SdlAudio::outputLatency(driver ? driver : "", have.samples, have.freq));
+    }
     return device != 0;
 }
 
@@ -477,6 +516,7 @@ void SdlAudio::play(VoiceId voice, ClipId clip, double fromSeconds) {
     v.decoder = std::move(decoder);
     v.frame = (long long)(from * kRate);
     v.lastMixed = 0;
+    v.from = from;
 }
 
 void SdlAudio::pause(VoiceId voice) {
@@ -505,7 +545,7 @@ double SdlAudio::position(VoiceId voice) {
     auto it = impl_->voices.find(voice);
     if (it == impl_->voices.end()) return 0;
     Impl::Lock lock(*impl_);
-    return impl_->positionInLockedState(it->second);
+    return impl_->heardPositionInLockedState(it->second);
 }
 
 void SdlAudio::setPosition(VoiceId voice, double seconds) {

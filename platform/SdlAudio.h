@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/Devices.h"
 
@@ -17,7 +19,8 @@ public:
     /// A resting app that stays silent for `closeAfterRestSeconds` gives the sound card back
     /// (its stream's thread wakes for every buffer even while paused); the next sound opens it
     /// again.
-    explicit SdlAudio(double closeAfterRestSeconds = 3);
+    /// `outputLatency`, when given, is taken instead of what the driver is known to add (tests).
+    explicit SdlAudio(double closeAfterRestSeconds = 3, std::optional<double> outputLatency = {});
     ~SdlAudio() override;
 
     ClipId loadClip(const Bytes& encoded, AudioKind kind) override;
@@ -39,6 +42,12 @@ public:
 
     /// The frames per second the mixer hands to the sound card.
     static constexpr int kRate = 44100;
+    /// Seconds from the mixer handing a buffer over to its first frame being heard, for SDL's
+    /// `driver` with buffers of `bufferFrames` at `rate`. The voices' positions are what is
+    /// heard now: the mixer's less this (see the .cpp for each driver's figure).
+    static double outputLatency(std::string_view driver, int bufferFrames, int rate);
+    /// The latency of the stream open now (0 before the first clip opens it).
+    double outputLatency() const;
     /// Called on the audio thread with every buffer handed to the sound card: `frames` stereo
     /// frames, interleaved (for measuring and checking what is heard).
     void setMixObserver(std::function<void(const float* samples, int frames)> observer);

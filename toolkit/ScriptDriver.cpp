@@ -161,7 +161,31 @@ int ScriptDriver::framesFor(double seconds) const {
 }
 
 void ScriptDriver::advance(int frames) {
-    for (int i = 0; i < frames && !stopped(); ++i) engine_.frame(host_.frameSeconds);
+    for (int i = 0; i < frames && !stopped(); ++i) {
+        engine_.frame(host_.frameSeconds);
+        logHighlights();
+    }
+}
+
+ScriptDriver::~ScriptDriver() {
+    if (litLog_) std::fclose(litLog_);
+}
+
+void ScriptDriver::logHighlights() {
+    if (!litLog_ || !engine_.sceneRoot()) return;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    forEachInTree(engine_.sceneRoot(), [&](GameObject* o) {
+        const auto* label = o->getComponent<Label>();
+        if (!label) return;
+        std::string shown = o->activeInHierarchy() ? label->highlightedText() : "";
+        std::string& before = lit_[o];
+        if (shown == before) return;
+        before = shown;
+        for (char& c : shown)
+            if (c == '\t' || c == '\n') c = ' ';
+        std::fprintf(litLog_, "%.6f\t%s\t%s\n", now, o->path().c_str(), shown.c_str());
+    });
+    std::fflush(litLog_);
 }
 
 bool ScriptDriver::stopped() {
@@ -174,6 +198,7 @@ void ScriptDriver::advanceOnWallClock(int frames) {
     const WallClock::time_point start = WallClock::now();
     for (int i = 1; i <= frames && !stopped(); ++i) {
         engine_.frame(host_.frameSeconds);
+        logHighlights();
         std::this_thread::sleep_until(start + std::chrono::duration_cast<WallClock::duration>(
                                                   std::chrono::duration<double>(i * host_.frameSeconds)));
     }
@@ -208,6 +233,18 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         if (!parseSeconds(w[1], s)) return malformed("sleep needs seconds from 0 to 86400");
         advanceOnWallClock(framesFor(s));
         return "";
+    }
+    if (cmd == "stall" && w.size() == 2) {
+        double s;
+        if (!parseSeconds(w[1], s)) return malformed("stall needs seconds from 0 to 86400");
+        std::this_thread::sleep_for(std::chrono::duration<double>(s));
+        return "";
+    }
+    if (cmd == "lit-log" && w.size() == 2) {
+        if (litLog_) std::fclose(litLog_);
+        litLog_ = std::fopen(w[1].c_str(), "w");
+        lit_.clear();
+        return litLog_ ? "" : "cannot write " + w[1];
     }
     if (cmd == "frames" && w.size() == 2) {
         double n;

@@ -6,6 +6,9 @@
 //   key Left|Right|Up|Down|Escape|Back|Enter|F11 | wheel SEL STEPS | monkey SEED EVENTS
 //   screenshot PATH.png | mark (a new window for the log, address and sound checks) | quit | dump
 //   sleep 2 (frames at the fixed frame time, paced by the wall clock: for transfers)
+//   stall 0.5 (the main thread holds still that long on the wall clock, no frame; sound goes on)
+//   lit-log PATH (from now on, each frame that shows a label's highlight changed appends a line
+//   to PATH: the steady clock's seconds once it is drawn, the label's path, the highlighted text)
 //   expect scene NAME | expect log "TEXT" | expect log-count "TEXT" N | expect no-log "TEXT"
 //   expect log-starts "TEXT" (a line beginning with TEXT)
 //   expect text SEL "TEXT" | expect active SEL true|false | expect sprite SEL NAME (its own
@@ -29,6 +32,7 @@
 // included (@VideosSceneController.scrollContainer#0/tag:DescargaVideo, Panel/text:"Cerrar"); a
 // plain path after a / is a path below it.
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -65,6 +69,9 @@ struct ScriptHost {
 class ScriptDriver {
 public:
     ScriptDriver(Engine& engine, ScriptHost host) : engine_(engine), host_(std::move(host)) {}
+    ~ScriptDriver();
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
 
     /// Runs a script. Returns 0 when every check held; 1 after printing the failing line
     /// (number, text, what was found instead) to standard error, or when stopped by a signal;
@@ -89,6 +96,8 @@ private:
     void advanceOnWallClock(int frames);
     int framesFor(double seconds) const;
     std::string tap(GameObject* o, bool press, bool release);
+    /// After every frame: the lit-log's lines for the labels whose highlight changed.
+    void logHighlights();
 
     Engine& engine_;
     ScriptHost host_;
@@ -116,6 +125,8 @@ private:
     std::string malformed(const std::string& what);
     bool stopped();
     bool quit_ = false;
+    std::FILE* litLog_ = nullptr;
+    std::unordered_map<const GameObject*, std::string> lit_;  // the highlight each label showed
 };
 
 /// Splits a script line into words; "quoted text" is one word (with \" and \\ escapes), and a

@@ -1259,6 +1259,62 @@ TEST_F(SdlAudioTest, LongClipsStreamAsOneMusicWithSeekAndPosition) {
     EXPECT_NEAR(audio.position(a), 6.0, 0.01);
 }
 
+TEST(SdlAudioLatency, EachDriverAddsWhatItKeepsAfterTheMixer) {
+    const struct {
+        const char* driver;
+        int frames, rate;
+        double seconds;
+    } cases[] = {
+        {"dummy", 1024, 44100, 0},  // nothing plays: heard as handed over, as in the headless runs
+        {"disk", 4096, 44100, 0},
+        {"alsa", 1024, 44100, 1024.0 / 44100},  // one buffer queued before the one that sounds
+        {"pipewire", 2048, 48000, 2048.0 / 48000},
+        {"alsa", 1024, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(SdlAudio::outputLatency(c.driver, c.frames, c.rate), c.seconds, 1e-9) << c.driver << " " << c.frames;
+    const double pulse = SdlAudio::outputLatency("pulseaudio", 1024, 44100);
+    EXPECT_GT(pulse, 0);
+    EXPECT_LT(pulse, 1024.0 / 44100) << "the server plays SDL's buffer as it arrives: only its sink adds";
+}
+
+// The position is what is heard: the mixer's less the latency, from where the play started; a
+// pause keeps what the mixer handed over (it still sounds), and Play goes on from there.
+TEST_F(SdlAudioTest, ThePositionIsWhatIsHeardAfterTheOutputLatency) {
+    {
+        SdlAudio plain;
+        ASSERT_NE(plain.loadClip(makeWav(44100, 2, 0.2), AudioKind::Sound), 0);
+        EXPECT_EQ(plain.outputLatency(), 0) << "SDL's dummy driver keeps every test's times";
+    }
+    constexpr double kLatency = 0.5;
+    SdlAudio audio(3, kLatency);
+    const ClipId song = audio.loadClip(makeWav(44100, 2, 6.0), AudioKind::Music);
+    ASSERT_NE(song, 0);
+    EXPECT_EQ(audio.outputLatency(), kLatency);
+    const VoiceId v = audio.createVoice();
+
+    audio.play(v, song, 2.0);
+    SDL_Delay(150);
+    EXPECT_EQ(audio.position(v), 2.0) << "nothing of it is heard yet";
+    ASSERT_TRUE(waitUntil([&] { return audio.position(v) > 2.1; }));
+    const double heard = audio.position(v);
+    audio.pause(v);
+    const double paused = audio.position(v);
+    EXPECT_NEAR(paused - heard, kLatency, 0.02) << "paused where the mixer stopped handing it over";
+    EXPECT_GT(paused, 2.6);
+
+    audio.play(v, song, paused);
+    EXPECT_NEAR(audio.position(v), paused, 1.0 / SdlAudio::kRate) << "going on from the pause, heard from there";
+    audio.setPosition(v, 4.0);
+    EXPECT_EQ(audio.position(v), 4.0) << "a seek is heard from its place, not before it";
+    SDL_Delay(150);
+    EXPECT_EQ(audio.position(v), 4.0);
+    ASSERT_TRUE(waitUntil([&] { return audio.position(v) > 4.05; }));
+    EXPECT_LT(audio.position(v), 4.0 + 0.3);
+    audio.stop(v);
+    EXPECT_EQ(audio.position(v), 0);
+}
+
 // What the mixer hands to the sound card: the app's own OGG clips, decoded whole (a click) or as
 // they play (a song, with seek), sounds that overlap added together, and silence once they end.
 TEST_F(SdlAudioTest, OggClipsAreHeardWholeOrStreamedAndOverlappingSoundsAdd) {

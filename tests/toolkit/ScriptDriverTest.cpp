@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+
 #include "support/Probe.h"
 #include "support/TestWorld.h"
 #include "core/ButtonUIScript.h"
@@ -388,6 +391,42 @@ TEST_F(ScriptTest, SleepRunsAsManyFramesAsWait) {
         }
         EXPECT_EQ(frames[1], frames[0]) << seconds;
     }
+}
+
+// The lit-log: a line for each label whose highlight changed, at the frame that shows it, and
+// none while it stays; a stall holds the app still on the wall clock and runs no frame.
+TEST_F(ScriptTest, TheLitLogNamesEachChangedHighlightOnceAndAStallRunsNoFrame) {
+    const std::string path = ::testing::TempDir() + "lit-log.tsv";
+    const auto logged = [&] {
+        std::vector<std::pair<double, std::string>> lines;  // seconds, the rest
+        std::ifstream in(path);
+        for (std::string l; std::getline(in, l);) {
+            const size_t tab = l.find('\t');
+            lines.emplace_back(std::stod(l.substr(0, tab)), l.substr(tab + 1));
+        }
+        return lines;
+    };
+    auto* caption = world.engine->find("Box/Caption")->getComponent<Label>();
+    caption->setHighlight(0, 5);
+    const uint64_t before = world.engine->clock().frameCount();
+    const auto wall = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("lit-log " + path + "\nframes 3\nstall 0.05\n"), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - wall, std::chrono::milliseconds(50));
+    EXPECT_EQ(world.engine->clock().frameCount() - before, 3u) << "the stall ran no frame";
+    auto lines = logged();
+    ASSERT_EQ(lines.size(), 1u) << "once, not at every frame that still shows it";
+    EXPECT_EQ(lines[0].second, "Box/Caption\tNIVEL");
+    const double first = lines[0].first;
+
+    caption->setHighlight(5, 7);
+    EXPECT_EQ(run("frames 1\n"), 0);  // with no lit-log nothing is written
+    EXPECT_EQ(logged().size(), 1u);
+    EXPECT_EQ(run("lit-log " + path + "\nframes 1\n"), 0);
+    lines = logged();
+    ASSERT_EQ(lines.size(), 1u) << "a new log starts from nothing lit";
+    EXPECT_EQ(lines[0].second, "Box/Caption\t 2");
+    EXPECT_GT(lines[0].first, first);
+    EXPECT_EQ(run("lit-log /no-such-folder/lit.tsv\n"), 1) << "a log that cannot be written fails its line";
 }
 
 }  // namespace
