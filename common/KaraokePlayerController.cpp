@@ -1,5 +1,7 @@
 #include "KaraokePlayerController.h"
 
+#include <algorithm>
+
 #include "common/TimeText.h"
 #include "core/ClickGuard.h"
 #include "core/LocalizedMessages.h"
@@ -125,6 +127,12 @@ void KaraokePlayerController::onDisable() {
 }
 
 float KaraokePlayerController::audioTime() const { return audioSource ? float(audioSource->time()) : 0; }
+
+float KaraokePlayerController::shownTime() const {
+    const float t = audioTime();
+    if (!playing || !audioSource || !audioSource->isPlaying()) return t;
+    return t + std::min(0.4f * Engine::current()->clock().smoothedFrameTime(), kMostShownAhead);
+}
 
 // ---- Every frame ---------------------------------------------------------------------------------
 

@@ -65,6 +65,12 @@ public:
     // ---- State -------------------------------------------------------------------------------
     /// Where the audio is, seconds.
     float audioTime() const;
+    /// The audio time the frame being made now should show: while the recording plays, a frame
+    /// stays on screen until the next one, so it shows what is heard a little ahead (0.4 of the
+    /// recent frame time, at most 20 ms); what it lights is then at most that early and at most
+    /// the rest of a frame late. Paused or stopped, where the audio is.
+    float shownTime() const;
+    static constexpr float kMostShownAhead = 0.020f;
     bool isPlaying() const { return playing; }
     bool isBlocked() const { return blocked; }
     bool isSliding() const { return sliding; }

@@ -62,7 +62,7 @@ void KaraokeSongController::onPlayerStop() {
 
 void KaraokeSongController::update() {
     if (!playing || !thisSong) return;
-    if (audioPlayer) timePlaying = audioPlayer->audioTime();
+    if (audioPlayer) timePlaying = audioPlayer->shownTime();
     for (float key : thisSong->listKeys) {
         if (key > timePlaying) break;
         currentKey = key;

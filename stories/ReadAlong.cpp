@@ -57,7 +57,7 @@ void ReadAlong::update(float frameSeconds) {
     }
     // A sentence is highlighted while the recording plays or is paused in it; stopped (at 0) or
     // loading, none.
-    const float t = player_->audioTime();
+    const float t = player_->shownTime();
     const bool reading = !player_->isBlocked() && (player_->isPlaying() || t > 0);
     const std::optional<size_t> k = reading ? sentenceAt(spans_, t) : std::nullopt;
     if (k) label_->setHighlight(spans_[*k].begin, spans_[*k].end);

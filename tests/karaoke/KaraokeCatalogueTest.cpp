@@ -190,27 +190,34 @@ TEST(LyricEngineFollowingTheAudio, AnnouncesInTheFrameTheAudioReachesTheLineWhat
     world.load("S");
     auto* engine = world.find("E")->getComponent<KaraokeSongController>();
     auto* player = world.find("Player")->getComponent<KaraokePlayerController>();
-    std::vector<std::pair<std::string, double>> said;  // line, audio time when announced
+    struct Said {
+        std::string line;
+        double audio, shown;  // the audio's time and the time the frame shows, when announced
+    };
+    std::vector<Said> said;
     int key = 0;
-    KaraokeSongController::onLyricUpdated.subscribe(&key, [&](const Lines& l) { said.emplace_back(l[0], player->audioTime()); });
+    KaraokeSongController::onLyricUpdated.subscribe(&key, [&](const Lines& l) { said.push_back({l[0], player->audioTime(), player->shownTime()}); });
     engine->loadSongForKaraoke("Karaoke1_1");
     player->startSequence(player->SetSong("KaraokeSongs/Karaoke1_1", [](bool) {}));
     world.seconds(0.6);
     player->Play();
-    // Irregular frames, one long stall: each line comes in the first frame whose audio reaches it.
+    // Irregular frames, one long stall: each line comes in the first frame that shows its time,
+    // at most a little (kMostShownAhead) before the audio reaches it.
     const auto& lines = KaraokeLyrics::getLyricsForSong("Karaoke1_1");
     const double frames[] = {0.005, 0.04, 0.5, 0.012, 0.033, 0.02};
     for (int i = 0; player->isPlaying() && i < 2000; ++i) {
         const size_t before = said.size();
         const double from = player->audioTime();
         world.frames(1, frames[i % 6]);
-        if (said.size() > before && !said.back().first.empty()) EXPECT_LT(from, lines[said.size() - 1].first);
+        if (said.size() > before && !said.back().line.empty()) EXPECT_LT(from, lines[said.size() - 1].first);
     }
     ASSERT_EQ(said.size(), 12u + 1);  // every line (none skipped by the stall here), then the stop's clear
     for (size_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(said[i].first, lines[i].second);
-        EXPECT_GE(said[i].second, lines[i].first);
-        EXPECT_LT(said[i].second, lines[i].first + 0.5 + 1e-3);  // within the frame that passed it
+        EXPECT_EQ(said[i].line, lines[i].second);
+        EXPECT_GE(said[i].shown, lines[i].first);
+        EXPECT_GE(said[i].audio, lines[i].first - KaraokePlayerController::kMostShownAhead - 1e-4);
+        EXPECT_LE(said[i].shown - said[i].audio, KaraokePlayerController::kMostShownAhead + 1e-4);
+        EXPECT_LT(said[i].audio, lines[i].first + 0.5 + 1e-3);  // within the frame that passed it
     }
     EXPECT_EQ(world.log.count("Hemos terminado de reproducir la cancion"), 1);
     KaraokeSongController::onLyricUpdated.unsubscribe(&key);
