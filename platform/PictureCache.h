@@ -23,6 +23,13 @@ struct PictureLook {
     // drawn opaque, a fill of that colour, which costs a fraction of a stretched copy.
     bool solid = false;
     Uint32 colour = 0;  // ARGB, when solid
+    // The largest rectangle of one colour round the picture's middle (in its pixels; empty when
+    // there is none), and that colour (ARGB): a sliced sprite stretches that part of a panel over
+    // most of its area, and a part of the picture inside it is drawn as a fill of that colour.
+    SDL_Rect plain{0, 0, 0, 0};
+    Uint32 plainColour = 0;
+    /// Whether the part `src` of the picture (in its pixels) is one colour, and which.
+    bool solidWithin(const SDL_Rect& src, Uint32& argb) const;
 };
 
 /// A decoded picture (ARGB8888) and what it holds.
@@ -32,7 +39,19 @@ struct DecodedPicture {
     PictureLook look;
 };
 
-/// What a decoded picture holds: no transparency at all, or one colour only.
+/// A fill's colour and alpha.
+struct PlainFill {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+};
+
+/// The fill that draws the part `src` of a picture of that look, tinted (r, g, b) at alpha `a`,
+/// with the same pixels as SDL's software copy, stretched or not: the part is one colour, and
+/// the blitter that copies a tinted or translucent picture blends with the fill's own
+/// arithmetic. None when the part is not one colour, or is translucent and copied untinted
+/// (SDL then blends with an approximation of its own). Alpha 0: the copy leaves every pixel.
+std::optional<PlainFill> plainFill(const PictureLook& look, const SDL_Rect& src, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+
+/// What a decoded picture holds: no transparency at all, or one colour only, and its plain middle.
 PictureLook examinePicture(const SDL_Surface* s);
 
 /// The size a picture of `w` x `h` pixels, from a file of `density` pixels per design pixel, is

@@ -326,7 +326,8 @@ struct SdlRenderer::Impl {
         if (c.cutsCleanly()) return true;
         if (c.kind != DrawCommand::Kind::Texture || c.angle != 0) return false;
         const CachedTexture* t = pictures.known(c.texture);
-        return t && t->look.solid;
+        Uint32 argb = 0;
+        return t && t->look.solidWithin({c.srcX, c.srcY, c.srcW, c.srcH}, argb);
     }
 
     /// Whether a command of this frame names a texture freed since it was drawn: the frame
@@ -335,6 +336,23 @@ struct SdlRenderer::Impl {
         for (const DrawCommand& c : commands())
             if (c.kind == DrawCommand::Kind::Texture && !pictures.has(c.texture)) return true;
         return false;
+    }
+
+    /// Draws an unturned copy of a part of a picture that is one colour (a plain picture, the
+    /// middle of a panel) as a fill of that colour, which costs a fraction of a stretched or
+    /// blended copy, with the same pixels (plainFill).
+    bool drawAsFill(const DrawCommand& c, const PictureLook& look, const SDL_Rect& src) {
+        if (c.angle != 0) return false;
+        const std::optional<PlainFill> fill = plainFill(look, src, c.r, c.g, c.b, c.a);
+        if (!fill) return false;
+        // A copy under a pixel wide draws nothing (a fill would draw one), nor one of alpha 0.
+        if (c.w < 1 || c.h < 1 || fill->a == 0) return true;
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        SDL_SetRenderDrawBlendMode(renderer, fill->a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, fill->r, fill->g, fill->b, fill->a);
+        SDL_RenderFillRectF(renderer, &dst);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return true;
     }
 
     /// Draws a Texture or Fill command where the renderer draws now.
@@ -348,23 +366,15 @@ struct SdlRenderer::Impl {
         CachedTexture* picture = pictures.ready(c.texture, layout.scale);
         if (!picture) return;
         const SDL_FRect dst{c.x, c.y, c.w, c.h};
-        // (Only opaque: the software renderer blends a fill more slowly than a picture.)
+        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+        if (drawAsFill(c, picture->look, src)) return;
         const PictureLook& look = picture->look;
-        if (look.solid && look.opaque && c.angle == 0 && c.a == 255) {
-            auto tinted = [&](int shift, Uint8 tint) { return Uint8(((look.colour >> shift) & 0xFF) * tint / 255); };
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, tinted(16, c.r), tinted(8, c.g), tinted(0, c.b), 255);
-            SDL_RenderFillRectF(renderer, &dst);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            return;
-        }
         SDL_Texture* t = picture->texture;
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
         // An opaque picture drawn whole and unturned covers what is below: a copy, several
         // times cheaper than a blend in the software renderer, with the same pixels.
         SDL_SetTextureBlendMode(t, look.opaque && c.a == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
         // The plain copy is much cheaper in the software renderer.
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, t, &src, &dst);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ using test::SurfaceRenderer;
 struct Item {
     enum Kind { Fill, Picture, Text } kind = Fill;
     int picture = 0;  // which of the scene's pictures
+    Rect src{0, 0, 32, 32};  // the part of it drawn
     Vec2 centre{0, 0}, size{10, 10};
     float rotation = 0;
     Color tint{1, 1, 1, 1};
@@ -46,7 +48,7 @@ void drawScene(SdlRenderer& r, const Scene& s, const std::vector<TextureId>& pic
         switch (item.kind) {
             case Item::Fill: r.fillRect({item.centre.x, item.centre.y, item.size.x, item.size.y}, item.tint); break;
             case Item::Picture:
-                r.drawTexture(pictures[size_t(item.picture)], {0, 0, 32, 32}, item.centre, item.size, item.rotation, item.tint);
+                r.drawTexture(pictures[size_t(item.picture)], item.src, item.centre, item.size, item.rotation, item.tint);
                 break;
             case Item::Text:
                 r.drawTexture(text.id, {0, 0, text.size.x, text.size.y}, item.centre, text.size, item.rotation, item.tint);
@@ -63,12 +65,15 @@ TEST(RendererDifferential, CachedFramesEqualFramesDrawnWholePixelForPixel) {
     SurfaceRenderer cached(kW, kH), whole(kW, kH);
     whole->drawWholeFrames(true);
     // Pictures at the full density (2 pixels a design pixel) of each kind the renderer treats
-    // apart: opaque, translucent, one solid colour, and a gradient that shows any resampling.
+    // apart: opaque, translucent, one solid colour, a gradient that shows any resampling, and
+    // panels whose plain middle (opaque, translucent) is drawn as a fill.
     const std::vector<Bytes> files = {
         test::makePicture(64, 64, [](int x, int y) { return Uint32(x * 4) << 24 | Uint32(y * 4) << 16 | 0x80FFu; }),
         test::makePicture(64, 64, [](int x, int y) { return 0xFF000000u | Uint32((x ^ y) * 4) << 8 | Uint32(x * 3); }),
         test::makePicture(64, 64, [](int, int) { return 0xFFFFFFFFu; }),
         test::makePicture(64, 64, [](int x, int) { return 0x20A04000u | Uint32(x * 4); }),
+        test::makePicture(64, 64, [](int x, int y) { return std::min({x, y, 63 - x, 63 - y}) < 16 ? Uint32(x * 4) << 8 | 0xFF0000FFu : 0xFFFFFFFFu; }),
+        test::makePicture(64, 64, [](int x, int y) { return std::min({x, y, 63 - x, 63 - y}) < 16 ? Uint32(y * 4) << 16 | 0x80u : 0x3A264E96u; }),
     };
     std::vector<TextureId> pictures[2];
     TextTexture texts[2];
@@ -94,6 +99,8 @@ TEST(RendererDifferential, CachedFramesEqualFramesDrawnWholePixelForPixel) {
         item.centre = {uniform(-50, 1074), uniform(-50, 818)};
         item.size = {uniform(4, 240) * (chance(0.1) ? -1 : 1), uniform(4, 180)};
         if (item.kind == Item::Picture && chance(0.5)) item.size = {32, 32};  // drawn at its own size
+        // A panel's middle (as a sliced sprite draws it), or a part across its plain edge.
+        if (item.kind == Item::Picture && chance(0.4)) item.src = chance(0.7) ? Rect{8, 8, 16, 16} : Rect{4, 8, 16, 12};
         item.rotation = chance(0.15) ? uniform(-40, 40) : 0;
         item.tint = {uniform(0, 1), uniform(0, 1), uniform(0, 1), chance(0.6) ? 1 : uniform(0.1f, 1)};
         item.clipped = chance(0.3);
