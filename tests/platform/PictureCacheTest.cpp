@@ -116,6 +116,7 @@ TEST(PictureCache, APlainPartDrawnAsAFillHasThePixelsOfItsCopy) {
         SDL_Renderer* filler = SDL_CreateSoftwareRenderer(filled);
         SDL_Texture* t = SDL_CreateTextureFromSurface(copier, d.surface);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the cache makes its pictures
         SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(t, c.tint.a);
         const SDL_FRect dst{float(c.dst.x), float(c.dst.y), float(c.dst.w), float(c.dst.h)};
