@@ -10,6 +10,7 @@
 #include "PngFile.h"
 #include "SdlCpuFeatures.h"
 #include "StillLayer.h"
+#include "StretchedCopies.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ struct SdlRenderer::Impl {
     Bytes regularFont, boldFont;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;  // (bold, pixel size)
     PictureCache pictures;
+    StretchedCopies stretched;
 
     ViewLayout layout;
     // The view is drawn into `target`, a texture copied letterboxed into the window, except
@@ -73,6 +75,7 @@ struct SdlRenderer::Impl {
     // accelerated renderer draws a whole frame in less time than it takes to find what changed).
     bool software = false;
     bool wholeFrames = false;  // set by drawWholeFrames
+    bool keepCopies = true;    // set by keepStretchedCopies
     bool showRedraw = showRedrawFromEnvironment();
     bool hasView() const { return direct || target; }
     LetterboxBars bars;
@@ -95,7 +98,7 @@ struct SdlRenderer::Impl {
     bool presented = false;
 
     Impl(SDL_Window* w, SDL_Renderer* r, Bytes regular, Bytes bold)
-        : window(w), renderer(r), regularFont(std::move(regular)), boldFont(std::move(bold)), pictures(r) {}
+        : window(w), renderer(r), regularFont(std::move(regular)), boldFont(std::move(bold)), pictures(r), stretched(r) {}
 
     std::vector<DrawCommand>& commands() { return frame.commands(); }
     bool caching() const { return software && !wholeFrames; }
@@ -125,7 +128,9 @@ struct SdlRenderer::Impl {
         }
         const bool rescaled = l.scale != layout.scale;
         layout = l;
-        if (rescaled) pictures.remake(layout.scale);
+        if (rescaled) pictures.remake(layout.scale), stretched.clear();
+        // The stretched copies of twice the view: its background and a panel's, with room to spare.
+        stretched.setBudget(3 * int64_t(l.targetW) * l.targetH);
         layer.drop();
         viewHolds = false;
         if (target) SDL_DestroyTexture(target);
@@ -355,6 +360,25 @@ struct SdlRenderer::Impl {
         return true;
     }
 
+    /// The kept stretched copy for an unturned, unflipped stretched copy of `texture`, where it
+    /// gives the same pixels: SDL's copy stretches the whole part first, unless a clip cuts
+    /// it inside the picture drawn into (it then stretches only what shows, a pixel apart).
+    SDL_Texture* stretchedCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src) {
+        if (!software || !keepCopies) return nullptr;
+        const SDL_Rect dst{int(c.x), int(c.y), int(c.w), int(c.h)};
+        if (dst.w == src.w && dst.h == src.h) return nullptr;
+        int w = 0, h = 0;
+        if (SDL_Texture* into = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(into, nullptr, nullptr, &w, &h);
+        else SDL_GetRendererOutputSize(renderer, &w, &h);
+        const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= w && dst.y + dst.h <= h;
+        if (inside && SDL_RenderIsClipEnabled(renderer)) {
+            SDL_Rect clip{0, 0, 0, 0}, shown{0, 0, 0, 0};
+            SDL_RenderGetClipRect(renderer, &clip);
+            if (!SDL_IntersectRect(&clip, &dst, &shown) || !SDL_RectEquals(&shown, &dst)) return nullptr;
+        }
+        return stretched.get(c.texture, texture, src, dst.w, dst.h);
+    }
+
     /// Draws a Texture or Fill command where the renderer draws now.
     void draw(const DrawCommand& c) {
         if (c.kind == DrawCommand::Kind::Fill) {
@@ -376,8 +400,18 @@ struct SdlRenderer::Impl {
         // times cheaper than a blend in the software renderer, with the same pixels.
         SDL_SetTextureBlendMode(t, look.opaque && c.a == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // The plain copy is much cheaper in the software renderer.
-        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+            if (SDL_Texture* kept = stretchedCopy(c, t, src)) {
+                SDL_SetTextureColorMod(kept, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(kept, c.a);
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(t, &blend);
+                SDL_SetTextureBlendMode(kept, blend);
+                SDL_RenderCopyF(renderer, kept, nullptr, &dst);
+                return;
+            }
             SDL_RenderCopyF(renderer, t, &src, &dst);
+        }
         else
             SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
     }
@@ -507,6 +541,7 @@ SdlRenderer::~SdlRenderer() {
     impl_->closeFonts();
     if (impl_->target) SDL_DestroyTexture(impl_->target);
     impl_->dropScratch();
+    impl_->stretched.clear();
     impl_.reset();  // the pictures, the layer and the bars
     TTF_Quit();
 }
@@ -559,6 +594,7 @@ TextTexture SdlRenderer::renderText(const std::string& utf8, const TextStyle& st
 void SdlRenderer::freeTexture(TextureId id) {
     // Commands of this frame that name it are skipped when the frame is drawn.
     impl_->pictures.free(id);
+    impl_->stretched.forget(id);
 }
 
 void SdlRenderer::beginFrame(Color clear) {
@@ -597,6 +633,7 @@ void SdlRenderer::endFrame() {
     }
     // SDL keeps showing the last presented picture, and the target keeps it for screenshots.
     std::swap(d.commands(), d.previous);
+    d.stretched.endFrame();
 }
 
 void SdlRenderer::drawWholeFrames(bool whole) {
@@ -604,6 +641,11 @@ void SdlRenderer::drawWholeFrames(bool whole) {
     impl_->wholeFrames = whole;
     impl_->layer.drop();
     impl_->invalidated = true;
+}
+
+void SdlRenderer::keepStretchedCopies(bool keep) {
+    impl_->keepCopies = keep;
+    if (!keep) impl_->stretched.clear();
 }
 
 bool SdlRenderer::lastFramePresented() const { return impl_->presented; }
@@ -617,6 +659,7 @@ void SdlRenderer::rest() {
     impl_->pictures.forgetDecodedAhead(false);  // what the first screen did not draw by now is decoded when it is
     impl_->layer.drop();
     impl_->dropScratch();
+    impl_->stretched.clear();
     // The lists of a long screen (a story's pages) keep their room on a short one.
     impl_->frame.shrink();
     impl_->previous.shrink_to_fit();
@@ -629,6 +672,7 @@ void SdlRenderer::targetsLost() {
     impl_->invalidated = true;
     impl_->layer.forget();
     impl_->viewHolds = false;
+    impl_->stretched.clear();
 }
 
 bool SdlRenderer::windowToDesign(float windowX, float windowY, Vec2& design) const {

@@ -1,6 +1,6 @@
 // The software renderer's shortcuts (the still layer, the changed regions, unchanged frames not
-// drawn) against drawing every frame whole: six hundred random frames of a random scene, each
-// drawn by both, every pixel of the window compared.
+// drawn, the stretched copies kept) against drawing every frame whole: six hundred random frames
+// of a random scene, each drawn by both, every pixel of the window compared.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +64,7 @@ TEST(RendererDifferential, CachedFramesEqualFramesDrawnWholePixelForPixel) {
     constexpr int kW = 360, kH = 240;
     SurfaceRenderer cached(kW, kH), whole(kW, kH);
     whole->drawWholeFrames(true);
+    whole->keepStretchedCopies(false);  // every stretched copy stretched again
     // Pictures at the full density (2 pixels a design pixel) of each kind the renderer treats
     // apart: opaque, translucent, one solid colour, a gradient that shows any resampling, and
     // panels whose plain middle (opaque, translucent) is drawn as a fill.
@@ -168,6 +169,85 @@ TEST(RendererDifferential, CachedFramesEqualFramesDrawnWholePixelForPixel) {
                 if (cached.at(x, y) != whole.at(x, y) && differ++ == 0) firstX = x, firstY = y;
         ASSERT_EQ(differ, 0) << "first at " << firstX << ", " << firstY << ": " << std::hex << cached.at(firstX, firstY)
                              << " drawn cached, " << whole.at(firstX, firstY) << " drawn whole";
+    }
+}
+
+/// The first pixel where the two windows differ, or "".
+std::string firstDifference(const SurfaceRenderer& a, const SurfaceRenderer& b, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a.at(x, y) != b.at(x, y))
+                return (testing::Message() << "first at " << x << ", " << y << ": " << std::hex << a.at(x, y) << " against "
+                                           << b.at(x, y))
+                    .GetString();
+    return "";
+}
+
+TEST(RendererDifferential, AStretchedCopyKeptFollowsItsSizePartTintAlphaClipAndPicture) {
+    // Each step is drawn for three frames (a copy is kept from the second), by a renderer that
+    // keeps stretched copies and one that stretches every copy again.
+    constexpr int kW = 512, kH = 384;  // half the design view: pictures at half density
+    SurfaceRenderer kept(kW, kH), fresh(kW, kH);
+    fresh->drawWholeFrames(true);
+    fresh->keepStretchedCopies(false);
+    const Bytes gradient = test::makePicture(
+        64, 64, [](int x, int y) { return Uint32(x * 4) << 24 | Uint32(y * 4) << 16 | Uint32((x ^ y) * 4) << 8 | 0xC0u; });
+    const Bytes other = test::makePicture(64, 64, [](int x, int y) { return Uint32(y * 4) << 24 | Uint32(x * 2) << 8 | 0xFFu; });
+    std::vector<TextureId> pictures[2];
+    for (int k = 0; k < 2; ++k) {
+        SurfaceRenderer& r = k == 0 ? kept : fresh;
+        int w = 0, h = 0;
+        pictures[k] = {r->loadTexture(gradient, w, h), r->loadTexture(other, w, h)};
+    }
+    Scene scene;
+    scene.clip = {0, 0, 1024, 768};
+    Item background;
+    background.size = {1024, 768};
+    background.tint = {0.3f, 0.5f, 0.7f, 1};
+    Item stretched;
+    stretched.kind = Item::Picture;
+    stretched.centre = {400, 300};
+    stretched.size = {300, 200};
+    scene.items = {background, stretched};
+    Item& item = scene.items[1];
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"drawn stretched", [] {}},
+        {"wider", [&] { item.size.x = 340; }},
+        {"taller", [&] { item.size.y = 150; }},
+        {"another part", [&] { item.src = {8, 4, 20, 24}; }},
+        {"tinted", [&] { item.tint = {1, 0.4f, 0.2f, 1}; }},
+        {"translucent", [&] { item.tint.a = 0.5f; }},
+        {"cut by a clip", [&] { item.clipped = true, scene.clip = {300, 250, 150, 90}; }},
+        {"the clip gone", [&] { item.clipped = false; }},
+        {"over the view's edge", [&] { item.centre = {60, 720}; }},
+        {"another picture", [&] { item.picture = 1; }},
+        {"the first picture again, at its first size", [&] { item.picture = 0, item.size = {300, 200}, item.src = {0, 0, 32, 32}; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int frame = 0; frame < 3; ++frame) {
+            kept->invalidate();  // drawn whole: the copies alone make the difference
+            drawScene(*kept, scene, pictures[0], {});
+            drawScene(*fresh, scene, pictures[1], {});
+            ASSERT_EQ(firstDifference(kept, fresh, kW, kH), "") << "frame " << frame;
+        }
+    }
+    // Freed and loaded again: a new picture under a new id, never the old one's copy.
+    kept->freeTexture(pictures[0][0]);
+    fresh->freeTexture(pictures[1][0]);
+    for (int k = 0; k < 2; ++k) {
+        int w = 0, h = 0;
+        pictures[k][0] = (k == 0 ? kept : fresh)->loadTexture(other, w, h);
+    }
+    item.picture = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        drawScene(*kept, scene, pictures[0], {});
+        drawScene(*fresh, scene, pictures[1], {});
+        ASSERT_EQ(firstDifference(kept, fresh, kW, kH), "") << "after a new picture, frame " << frame;
     }
 }
 
