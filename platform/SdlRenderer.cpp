@@ -63,6 +63,10 @@ struct SdlRenderer::Impl {
     std::map<std::pair<bool, int>, TTF_Font*> fonts;  // (bold, pixel size)
     PictureCache pictures;
     StretchedCopies stretched;
+    // Tiles of one colour each (drawAsTiles): a few colours of 256 x 256 pixels.
+    static constexpr int kTileSize = 256;
+    static constexpr size_t kMaxTiles = 4;
+    std::vector<std::pair<Uint32, SDL_Texture*>> tiles;
 
     ViewLayout layout;
     // The view is drawn into `target`, a texture copied letterboxed into the window, except
@@ -379,6 +383,46 @@ struct SdlRenderer::Impl {
         return stretched.get(c.texture, texture, src, dst.w, dst.h);
     }
 
+    /// Draws a stretched copy of a translucent part of one colour, untinted (which no fill draws
+    /// with the same pixels), as 1:1 copies of a tile of that colour side by side: SDL blends
+    /// every pixel of such a copy alone, and the stretched part is that colour throughout, cut
+    /// by a clip or not. A tile costs no more than its colour's pixels, where a kept stretched
+    /// copy of a panel's shadow takes a whole view's.
+    bool drawAsTiles(const DrawCommand& c, const PictureLook& look, const SDL_Rect& src) {
+        Uint32 argb = 0;
+        if (!software || !keepCopies || c.angle != 0 || !look.solidWithin(src, argb)) return false;
+        const SDL_Rect dst{int(c.x), int(c.y), int(c.w), int(c.h)};
+        if (dst.w == src.w && dst.h == src.h) return false;
+        SDL_Texture* tile = solidTile(argb);
+        if (!tile) return false;
+        SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+        for (int y = 0; y < dst.h; y += kTileSize)
+            for (int x = 0; x < dst.w; x += kTileSize) {
+                const SDL_Rect part{0, 0, std::min(kTileSize, dst.w - x), std::min(kTileSize, dst.h - y)};
+                const SDL_Rect at{dst.x + x, dst.y + y, part.w, part.h};
+                SDL_RenderCopy(renderer, tile, &part, &at);
+            }
+        return true;
+    }
+
+    /// A tile of one colour (ARGB), made once for each colour drawn so.
+    SDL_Texture* solidTile(Uint32 argb) {
+        for (const auto& [colour, tile] : tiles)
+            if (colour == argb) return tile;
+        if (tiles.size() >= kMaxTiles) dropTiles();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTileSize, kTileSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        SDL_FillRect(s, nullptr, argb);
+        SDL_Texture* tile = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
+        if (tile) tiles.emplace_back(argb, tile);
+        return tile;
+    }
+    void dropTiles() {
+        for (const auto& [colour, tile] : tiles) SDL_DestroyTexture(tile);
+        tiles.clear();
+    }
+
     /// Draws a Texture or Fill command where the renderer draws now.
     void draw(const DrawCommand& c) {
         if (c.kind == DrawCommand::Kind::Fill) {
@@ -391,7 +435,7 @@ struct SdlRenderer::Impl {
         if (!picture) return;
         const SDL_FRect dst{c.x, c.y, c.w, c.h};
         const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
-        if (drawAsFill(c, picture->look, src)) return;
+        if (drawAsFill(c, picture->look, src) || drawAsTiles(c, picture->look, src)) return;
         const PictureLook& look = picture->look;
         SDL_Texture* t = picture->texture;
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -542,6 +586,7 @@ SdlRenderer::~SdlRenderer() {
     if (impl_->target) SDL_DestroyTexture(impl_->target);
     impl_->dropScratch();
     impl_->stretched.clear();
+    impl_->dropTiles();
     impl_.reset();  // the pictures, the layer and the bars
     TTF_Quit();
 }
@@ -660,6 +705,7 @@ void SdlRenderer::rest() {
     impl_->layer.drop();
     impl_->dropScratch();
     impl_->stretched.clear();
+    impl_->dropTiles();
     // The lists of a long screen (a story's pages) keep their room on a short one.
     impl_->frame.shrink();
     impl_->previous.shrink_to_fit();

@@ -84,6 +84,19 @@ bool StretchedCopies::makeRoom(int64_t needed) {
     return true;
 }
 
+void StretchedCopies::endFrame() {
+    ++frame_;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->texture && it->lastFrame + kFramesKeptUndrawn < frame_) {
+            pixels_ -= int64_t(it->w) * it->h;
+            SDL_DestroyTexture(it->texture);
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void StretchedCopies::forget(TextureId id) {
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (it->id != id) {

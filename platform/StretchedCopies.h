@@ -8,7 +8,8 @@
 //
 // A copy is kept once it is drawn at the same size in a second frame (a size that changes every
 // frame, a tile popping in, is not worth keeping), and the copies together stay within a budget
-// of pixels: the least recently drawn go first. Decided by counting frames, never by timing.
+// of pixels: the least recently drawn go first, and one not drawn for a second goes. Decided by
+// counting frames, never by timing.
 
 #include <SDL.h>
 
@@ -33,8 +34,10 @@ public:
     /// kept (yet, or past the budget): the caller then copies it stretched itself. Making one
     /// draws into a texture of its own, and leaves the renderer's target and clip as they were.
     SDL_Texture* get(TextureId id, SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    /// A copy not drawn for this many frames is freed (the screen or panel that drew it is gone).
+    static constexpr uint64_t kFramesKeptUndrawn = 60;
     /// A frame ended: a copy first drawn in it is kept if it is drawn so again in the next.
-    void endFrame() { ++frame_; }
+    void endFrame();
     /// The picture was freed or made again for another scale: its copies go.
     void forget(TextureId id);
     void clear();

@@ -193,11 +193,14 @@ TEST(RendererDifferential, AStretchedCopyKeptFollowsItsSizePartTintAlphaClipAndP
     const Bytes gradient = test::makePicture(
         64, 64, [](int x, int y) { return Uint32(x * 4) << 24 | Uint32(y * 4) << 16 | Uint32((x ^ y) * 4) << 8 | 0xC0u; });
     const Bytes other = test::makePicture(64, 64, [](int x, int y) { return Uint32(y * 4) << 24 | Uint32(x * 2) << 8 | 0xFFu; });
+    // A shadow: translucent black round a plain translucent middle.
+    const Bytes shadow =
+        test::makePicture(256, 256, [](int x, int y) { return std::min({x, y, 255 - x, 255 - y}) < 32 ? Uint32(x + y) : 0x40u; });
     std::vector<TextureId> pictures[2];
     for (int k = 0; k < 2; ++k) {
         SurfaceRenderer& r = k == 0 ? kept : fresh;
         int w = 0, h = 0;
-        pictures[k] = {r->loadTexture(gradient, w, h), r->loadTexture(other, w, h)};
+        pictures[k] = {r->loadTexture(gradient, w, h), r->loadTexture(other, w, h), r->loadTexture(shadow, w, h)};
     }
     Scene scene;
     scene.clip = {0, 0, 1024, 768};
@@ -225,6 +228,10 @@ TEST(RendererDifferential, AStretchedCopyKeptFollowsItsSizePartTintAlphaClipAndP
         {"over the view's edge", [&] { item.centre = {60, 720}; }},
         {"another picture", [&] { item.picture = 1; }},
         {"the first picture again, at its first size", [&] { item.picture = 0, item.size = {300, 200}, item.src = {0, 0, 32, 32}; }},
+        {"a shadow's plain middle, untinted", [&] { item.picture = 2, item.src = {32, 32, 64, 64}, item.tint = {1, 1, 1, 1}; }},
+        {"larger than a tile, over the view's edge", [&] { item.size = {900, 700}, item.centre = {400, 300}; }},
+        {"cut by a clip again", [&] { item.clipped = true; }},
+        {"a shadow's part across its plain edge", [&] { item.src = {8, 32, 64, 64}; }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
