@@ -185,6 +185,7 @@ struct SdlRenderer::Impl {
             if (!t) return;
             replay(t, 0, to);
         } else {
+            layer.keepCopyBeforeGrowing(renderer);
             replay(layer.texture(), layer.held(), to);
         }
         layer.hold(commands(), to);
@@ -237,14 +238,14 @@ struct SdlRenderer::Impl {
                     redrawRegion(view(), region, held, n);
                     edges = edges || LetterboxBars::reachesEdges(region, layout);
                 }
-                if (inLayer) layer.changedInside(commands());
+                if (inLayer) layer.changedInside(commands(), still);
                 redrawn = *regions;
                 if (edges) sampleBars();
                 growLayer(still);
                 return;
             }
         }
-        if (!layer.begins(commands())) layer.forget();
+        if (!layer.begins(commands()) && !layer.goBack(renderer, commands())) layer.forget();
         growLayer(still);
         held = layer.held();
         if (held > 0) {
