@@ -355,6 +355,9 @@ struct SdlRenderer::Impl {
         if (c.angle != 0) return false;
         const std::optional<PlainFill> fill = plainFill(look, src, c.r, c.g, c.b, c.a);
         if (!fill) return false;
+        // (The same pixels are the software renderer's arithmetic: an accelerated one fills only
+        // a plain opaque picture drawn opaque, as it always did.)
+        if (!software && !(look.solid && look.opaque && c.a == 255)) return false;
         // A copy under a pixel wide draws nothing (a fill would draw one), nor one of alpha 0.
         if (c.w < 1 || c.h < 1 || fill->a == 0) return true;
         const SDL_FRect dst{c.x, c.y, c.w, c.h};
