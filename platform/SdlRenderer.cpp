@@ -80,6 +80,7 @@ struct SdlRenderer::Impl {
     bool software = false;
     bool wholeFrames = false;  // set by drawWholeFrames
     bool keepCopies = true;    // set by keepStretchedCopies
+    SDL_Rect drawnClip = kNoClip;  // the own clip (in the frame) of the command being drawn
     bool showRedraw = showRedrawFromEnvironment();
     bool hasView() const { return direct || target; }
     LetterboxBars bars;
@@ -277,7 +278,8 @@ struct SdlRenderer::Impl {
             if (t.w <= 0 || !SDL_HasIntersection(&t, &region)) continue;
             touching.push_back(i);
             SDL_Rect both{0, 0, 0, 0};
-            crossed = crossed || (!cutsCleanly(c) && !(SDL_IntersectRect(&t, &region, &both) && SDL_RectEquals(&both, &t)));
+            crossed = crossed || (!cutsCleanly(c) && !cutsCleanlyAsKeptCopy(c, clips[i]) &&
+                                  !(SDL_IntersectRect(&t, &region, &both) && SDL_RectEquals(&both, &t)));
         }
         // (Drawn at the same place: a turned copy moved by whole pixels may land a pixel apart.)
         const bool scratched = crossed && useScratch(layout.targetW, layout.targetH);
@@ -295,13 +297,14 @@ struct SdlRenderer::Impl {
         for (size_t i : touching) {
             const DrawCommand& c = list[i];
             SDL_Rect clip = region;
-            if (scratched && !cutsCleanly(c)) {
+            if (scratched && !cutsCleanly(c) && !cutsCleanlyAsKeptCopy(c, clips[i])) {
                 if (clips[i].w >= 0) clip = clips[i];
                 else clip = {0, 0, layout.targetW, layout.targetH};
             } else if (clips[i].w >= 0 && !SDL_IntersectRect(&clips[i], &region, &clip)) {
                 continue;
             }
             SDL_RenderSetClipRect(renderer, &clip);
+            drawnClip = clips[i];
             draw(c);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -368,23 +371,32 @@ struct SdlRenderer::Impl {
         return true;
     }
 
-    /// The kept stretched copy for an unturned, unflipped stretched copy of `texture`, where it
-    /// gives the same pixels: SDL's copy stretches the whole part first, unless a clip cuts
-    /// it inside the picture drawn into (it then stretches only what shows, a pixel apart).
-    SDL_Texture* stretchedCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src) {
-        if (!software || !keepCopies) return nullptr;
+    /// Whether a kept stretched copy may stand for this command (an unturned, unflipped
+    /// stretched copy of `texture`'s part `src`, drawn under its own clip `own`) with the same
+    /// pixels: SDL's copy stretches the whole part first, unless the command's own clip cuts it
+    /// inside the view (it then stretches only what shows, a pixel apart). A clip of a region
+    /// drawn again may cut the kept copy: a 1:1 copy cuts cleanly.
+    bool mayUseStretchedCopy(const DrawCommand& c, const SDL_Rect& src, const SDL_Rect& own) const {
+        if (!software || !keepCopies || c.kind != DrawCommand::Kind::Texture || c.angle != 0 || c.flip != SDL_FLIP_NONE)
+            return false;
         const SDL_Rect dst{int(c.x), int(c.y), int(c.w), int(c.h)};
-        if (dst.w == src.w && dst.h == src.h) return nullptr;
-        int w = 0, h = 0;
-        if (SDL_Texture* into = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(into, nullptr, nullptr, &w, &h);
-        else SDL_GetRendererOutputSize(renderer, &w, &h);
-        const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= w && dst.y + dst.h <= h;
-        if (inside && SDL_RenderIsClipEnabled(renderer)) {
-            SDL_Rect clip{0, 0, 0, 0}, shown{0, 0, 0, 0};
-            SDL_RenderGetClipRect(renderer, &clip);
-            if (!SDL_IntersectRect(&clip, &dst, &shown) || !SDL_RectEquals(&shown, &dst)) return nullptr;
-        }
-        return stretched.get(c.texture, texture, src, dst.w, dst.h);
+        if (dst.w == src.w && dst.h == src.h) return false;
+        const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= layout.targetW && dst.y + dst.h <= layout.targetH;
+        SDL_Rect shown{0, 0, 0, 0};
+        return !inside || own.w < 0 || (SDL_IntersectRect(&own, &dst, &shown) && SDL_RectEquals(&shown, &dst));
+    }
+
+    /// The kept stretched copy for the command being drawn (under its own clip `drawnClip`), or null.
+    SDL_Texture* stretchedCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src) {
+        if (!mayUseStretchedCopy(c, src, drawnClip)) return nullptr;
+        return stretched.get(c.texture, texture, src, int(c.w), int(c.h));
+    }
+
+    /// Whether the command, under its own clip `own`, is drawn by a stretched copy already kept,
+    /// which cuts cleanly.
+    bool cutsCleanlyAsKeptCopy(const DrawCommand& c, const SDL_Rect& own) const {
+        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+        return mayUseStretchedCopy(c, src, own) && stretched.holds(c.texture, src, int(c.w), int(c.h));
     }
 
     /// Draws a stretched copy of a translucent part of one colour, untinted (which no fill draws
@@ -490,6 +502,7 @@ struct SdlRenderer::Impl {
         SDL_SetRenderTarget(renderer, into);
         const SDL_Rect clip = frame.clipBefore(from);
         SDL_RenderSetClipRect(renderer, clip.w >= 0 ? &clip : nullptr);
+        drawnClip = clip;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         for (size_t i = from; i < to; ++i) {
             const DrawCommand& c = list[i];
@@ -505,10 +518,12 @@ struct SdlRenderer::Impl {
                 case DrawCommand::Kind::Clip: {
                     const SDL_Rect rect{c.srcX, c.srcY, c.srcW, c.srcH};
                     SDL_RenderSetClipRect(renderer, &rect);
+                    drawnClip = rect;
                     break;
                 }
                 case DrawCommand::Kind::NoClip:
                     SDL_RenderSetClipRect(renderer, nullptr);
+                    drawnClip = kNoClip;
                     break;
             }
         }

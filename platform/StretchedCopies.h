@@ -36,6 +36,12 @@ public:
     SDL_Texture* get(TextureId id, SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     /// A copy not drawn for this many frames is freed (the screen or panel that drew it is gone).
     static constexpr uint64_t kFramesKeptUndrawn = 60;
+    /// Whether the stretched copy of that part at that size is kept (get then gives it).
+    bool holds(TextureId id, const SDL_Rect& src, int w, int h) const {
+        for (const Copy& c : copies_)
+            if (c.texture && c.is(id, src, w, h)) return true;
+        return false;
+    }
     /// A frame ended: a copy first drawn in it is kept if it is drawn so again in the next.
     void endFrame();
     /// The picture was freed or made again for another scale: its copies go.
