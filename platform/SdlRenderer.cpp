@@ -220,7 +220,7 @@ struct SdlRenderer::Impl {
         }
         const size_t still = layer.track(commands(), previous);
         size_t held = layer.held();
-        if (viewHolds && n == previous.size() && (held == 0 || layer.begins(previous))) {
+        if (viewHolds && (held == 0 || layer.begins(previous))) {
             // Commands in the layer are left alone unless the change reaches into it.
             auto regions = changedRegions(commands(), frame.activeClips(), previous, still, still >= held ? held : 0,
                                           layout.targetW, layout.targetH,
