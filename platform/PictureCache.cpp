@@ -8,6 +8,31 @@
 
 namespace cz {
 
+SDL_Rect inkedBounds(const SDL_Surface* s) {
+    const auto* rows = static_cast<const Uint8*>(s->pixels);
+    auto alpha = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(rows + size_t(y) * size_t(s->pitch))[x] & 0xFF000000u;
+    };
+    auto rowInked = [&](int y) {
+        for (int x = 0; x < s->w; ++x)
+            if (alpha(x, y)) return true;
+        return false;
+    };
+    int top = 0, bottom = s->h;
+    while (top < bottom && !rowInked(top)) ++top;
+    if (top == bottom) return {0, 0, 0, 0};
+    while (!rowInked(bottom - 1)) --bottom;
+    auto columnInked = [&](int x) {
+        for (int y = top; y < bottom; ++y)
+            if (alpha(x, y)) return true;
+        return false;
+    };
+    int left = 0, right = s->w;
+    while (!columnInked(left)) ++left;
+    while (!columnInked(right - 1)) --right;
+    return {left, top, right - left, bottom - top};
+}
+
 PictureLook examinePicture(const SDL_Surface* s) {
     const auto* rows = static_cast<const Uint8*>(s->pixels);
     const Uint32 first = s->w > 0 && s->h > 0 ? *reinterpret_cast<const Uint32*>(rows) : 0;
@@ -23,6 +48,8 @@ PictureLook examinePicture(const SDL_Surface* s) {
     }
     PictureLook look{(alphas & 0xFF000000u) == 0xFF000000u, solid, first};
     if (s->w <= 0 || s->h <= 0) return look;
+    look.inked = look.opaque ? SDL_Rect{0, 0, s->w, s->h} : inkedBounds(s);
+    look.inkKnown = true;
     if (solid) {
         look.plain = {0, 0, s->w, s->h};
         look.plainColour = first;
@@ -173,11 +200,14 @@ TextureId PictureCache::addPicture(const PictureReader& read, float scale, int& 
     return id;
 }
 
-TextureId PictureCache::addTexture(SDL_Texture* texture, float srcScale) {
+TextureId PictureCache::addTexture(SDL_Texture* texture, float srcScale, const SDL_Rect& inked) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const TextureId id = next_++;
-    textures_[id] = {texture, srcScale, {}, {}, {}};
+    PictureLook look;
+    look.inked = inked;
+    look.inkKnown = true;
+    textures_[id] = {texture, srcScale, {}, look, {}};
     return id;
 }
 

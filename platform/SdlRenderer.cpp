@@ -439,6 +439,26 @@ struct SdlRenderer::Impl {
         tiles.clear();
     }
 
+    /// Draws a blended, unturned, unflipped 1:1 copy as the copy of the picture's inked part
+    /// alone: a blend leaves every pixel where the picture is fully transparent as it was. False
+    /// where it is not such a copy (or the picture's ink is unknown): copied whole.
+    bool copyInkedPart(const DrawCommand& c, const CachedTexture& picture, const SDL_Rect& src) {
+        const PictureLook& look = picture.look;
+        if (!software || !keepCopies || !look.inkKnown || int(c.w) != src.w || int(c.h) != src.h) return false;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(picture.texture, &blend);
+        if (blend != SDL_BLENDMODE_BLEND) return false;
+        // (A part reaching past the picture's edge is cut to it by SDL, and then stretched.)
+        int w = 0, h = 0;
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &w, &h);
+        if (src.x < 0 || src.y < 0 || src.x + src.w > w || src.y + src.h > h) return false;
+        SDL_Rect part{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&src, &look.inked, &part)) return true;  // nothing of it shows
+        const SDL_FRect dst{c.x + float(part.x - src.x), c.y + float(part.y - src.y), float(part.w), float(part.h)};
+        SDL_RenderCopyF(renderer, picture.texture, &part, &dst);
+        return true;
+    }
+
     /// Draws a Texture or Fill command where the renderer draws now.
     void draw(const DrawCommand& c) {
         if (c.kind == DrawCommand::Kind::Fill) {
@@ -461,6 +481,7 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(t, look.opaque && c.a == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // The plain copy is much cheaper in the software renderer.
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+            if (copyInkedPart(c, *picture, src)) return;
             if (SDL_Texture* kept = stretchedCopy(c, t, src)) {
                 SDL_SetTextureColorMod(kept, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(kept, c.a);
@@ -650,9 +671,10 @@ TextTexture SdlRenderer::renderText(const std::string& utf8, const TextStyle& st
     if (!surface) return {};
     SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
     const Vec2 size{surface->w / k, surface->h / k};
+    const SDL_Rect inked = inkedBounds(surface);
     SDL_FreeSurface(surface);
     if (!texture) return {};
-    return {impl_->pictures.addTexture(texture, k), size};
+    return {impl_->pictures.addTexture(texture, k, inked), size};
 }
 
 void SdlRenderer::freeTexture(TextureId id) {

@@ -74,8 +74,9 @@ public:
     /// timing a screen as it opens.
     void drawWholeFrames(bool whole);
     /// Keeps the stretched copies of pictures drawn at another size (on by default with the
-    /// software renderer; StretchedCopies.h), and draws a translucent part of one colour as tiles
-    /// of it: off, every stretched copy is stretched again, for comparing the two.
+    /// software renderer; StretchedCopies.h), draws a translucent part of one colour as tiles of
+    /// it and copies only the inked part of a blended picture: off, every copy is made as it is
+    /// asked for, for comparing the two.
     void keepStretchedCopies(bool keep);
     /// False when the last frame equalled the one before and was not drawn (a real-time loop
     /// may then wait for the next display refresh instead of spinning).

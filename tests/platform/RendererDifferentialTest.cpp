@@ -20,7 +20,7 @@ using test::SurfaceRenderer;
 struct Item {
     enum Kind { Fill, Picture, Text } kind = Fill;
     int picture = 0;  // which of the scene's pictures
-    Rect src{0, 0, 32, 32};  // the part of it drawn
+    Rect src{0, 0, 32, 32};  // the part of it drawn (in the pixels of its 64 x 64 file)
     Vec2 centre{0, 0}, size{10, 10};
     float rotation = 0;
     Color tint{1, 1, 1, 1};
@@ -101,7 +101,7 @@ TEST(RendererDifferential, CachedFramesEqualFramesDrawnWholePixelForPixel) {
         item.size = {uniform(4, 240) * (chance(0.1) ? -1 : 1), uniform(4, 180)};
         if (item.kind == Item::Picture && chance(0.5)) item.size = {32, 32};  // drawn at its own size
         // A panel's middle (as a sliced sprite draws it), or a part across its plain edge.
-        if (item.kind == Item::Picture && chance(0.4)) item.src = chance(0.7) ? Rect{8, 8, 16, 16} : Rect{4, 8, 16, 12};
+        if (item.kind == Item::Picture && chance(0.4)) item.src = chance(0.7) ? Rect{24, 24, 16, 16} : Rect{8, 24, 16, 12};
         item.rotation = chance(0.15) ? uniform(-40, 40) : 0;
         item.tint = {uniform(0, 1), uniform(0, 1), uniform(0, 1), chance(0.6) ? 1 : uniform(0.1f, 1)};
         item.clipped = chance(0.3);
@@ -183,9 +183,10 @@ std::string firstDifference(const SurfaceRenderer& a, const SurfaceRenderer& b, 
     return "";
 }
 
-TEST(RendererDifferential, AStretchedCopyKeptFollowsItsSizePartTintAlphaClipAndPicture) {
+TEST(RendererDifferential, AStretchedCopyKeptOrAnInkedPartFollowsItsSizePartTintAlphaClipAndPicture) {
     // Each step is drawn for three frames (a copy is kept from the second), by a renderer that
-    // keeps stretched copies and one that stretches every copy again.
+    // keeps stretched copies (and copies only the inked part of a picture drawn 1:1) and one that
+    // makes every copy as it is asked for.
     constexpr int kW = 512, kH = 384;  // half the design view: pictures at half density
     SurfaceRenderer kept(kW, kH), fresh(kW, kH);
     fresh->drawWholeFrames(true);
@@ -217,7 +218,9 @@ TEST(RendererDifferential, AStretchedCopyKeptFollowsItsSizePartTintAlphaClipAndP
         const char* what;
         std::function<void()> change;
     } steps[] = {
-        {"drawn stretched", [] {}},
+        {"at its own size (only its inked part copied)", [&] { item.size = {32, 32}, item.src = {0, 0, 64, 64}; }},
+        {"a part past the picture's edge, at its own size", [&] { item.size = {16, 16}, item.src = {48, 48, 32, 32}; }},
+        {"drawn stretched", [&] { item.size = {300, 200}, item.src = {0, 0, 32, 32}; }},
         {"wider", [&] { item.size.x = 340; }},
         {"taller", [&] { item.size.y = 150; }},
         {"another part", [&] { item.src = {8, 4, 20, 24}; }},
