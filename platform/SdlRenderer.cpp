@@ -134,7 +134,7 @@ struct SdlRenderer::Impl {
         const bool rescaled = l.scale != layout.scale;
         layout = l;
         if (rescaled) pictures.remake(layout.scale), stretched.clear();
-        // The stretched copies of twice the view: its background and a panel's, with room to spare.
+        // The stretched copies of three views: a background, a panel's middle and a photo, at most.
         stretched.setBudget(3 * int64_t(l.targetW) * l.targetH);
         layer.drop();
         viewHolds = false;
