@@ -41,26 +41,44 @@ std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<DrawComman
                                                     const std::vector<DrawCommand>& before, size_t first,
                                                     size_t redrawnFrom, int viewW, int viewH,
                                                     const std::function<bool(const DrawCommand&)>& cutsCleanly) {
-    if (now.size() != before.size() || clips.size() != now.size()) return std::nullopt;
+    if (clips.size() != now.size()) return std::nullopt;
+    // The frames as a common beginning, a common end, and between them what `now` has instead of
+    // what `before` had (a line of text scrolled in or out): all of that middle is drawn again.
+    const size_t n = now.size(), m = before.size();
+    first = std::min({first, n, m});
+    while (first < n && first < m && now[first] == before[first]) ++first;  // (under the same clips: the same commands set them)
+    size_t last = 0;  // the commands both end with
+    while (last < n - first && last < m - first && now[n - 1 - last] == before[m - 1 - last]) ++last;
     // A clip that changed changes what the commands under it show: where each of them draws in
     // this frame, and where it drew in the last.
     std::vector<SDL_Rect> regions;
     SDL_Rect beforeClip = kNoClip;
-    for (size_t i = 0; i < now.size(); ++i) {
-        const DrawCommand& a = now[i];
-        const DrawCommand& b = before[i];
+    std::vector<SDL_Rect> beforeClips(m, kNoClip);
+    for (size_t j = 0; j < m; ++j) {
+        const DrawCommand& b = before[j];
         if (b.kind == DrawCommand::Kind::Clip) beforeClip = {b.srcX, b.srcY, b.srcW, b.srcH};
         if (b.kind == DrawCommand::Kind::NoClip) beforeClip = kNoClip;
-        if (i < first) continue;
-        if (a.kind != b.kind || (a.kind == DrawCommand::Kind::Clear && !(a == b))) return std::nullopt;
-        if (!a.draws()) continue;
-        const SDL_Rect& clip = clips[i];
-        const bool sameClip = clip.x == beforeClip.x && clip.y == beforeClip.y && clip.w == beforeClip.w &&
-                              clip.h == beforeClip.h;
-        if (a == b && sameClip) continue;
-        addChangedRegion(regions, DrawList::touched(a, clip, viewW, viewH));
-        addChangedRegion(regions, DrawList::touched(b, beforeClip, viewW, viewH));
+        beforeClips[j] = beforeClip;
     }
+    auto sameClip = [](const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    if (n != m || first < n) {
+        // The clear is the first command of every frame: a frame with another one, or none, is drawn whole.
+        if (n == 0 || m == 0 || now[0].kind != DrawCommand::Kind::Clear || !(now[0] == before[0])) return std::nullopt;
+    }
+    for (size_t i = first; i < n; ++i) {
+        const DrawCommand& a = now[i];
+        const bool inEnd = i >= n - last;
+        const size_t j = inEnd ? i - n + m : i;  // its counterpart in `before`
+        const bool paired = inEnd || (n == m);
+        if (paired && a.kind != before[j].kind) return std::nullopt;
+        if (!a.draws()) continue;
+        if (paired && a == before[j] && sameClip(clips[i], beforeClips[j])) continue;
+        addChangedRegion(regions, DrawList::touched(a, clips[i], viewW, viewH));
+        if (paired) addChangedRegion(regions, DrawList::touched(before[j], beforeClips[j], viewW, viewH));
+    }
+    if (n != m)  // what `before` drew in its middle is gone
+        for (size_t j = first; j < m - last; ++j)
+            if (before[j].draws()) addChangedRegion(regions, DrawList::touched(before[j], beforeClips[j], viewW, viewH));
     // A scaled or turned copy cut by a region's edge may sample its picture a pixel off: the
     // region grows to hold it whole.
     for (bool grew = !regions.empty(); grew;) {

@@ -8,6 +8,31 @@
 
 namespace cz {
 
+SDL_Rect inkedBounds(const SDL_Surface* s) {
+    const auto* rows = static_cast<const Uint8*>(s->pixels);
+    auto alpha = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(rows + size_t(y) * size_t(s->pitch))[x] & 0xFF000000u;
+    };
+    auto rowInked = [&](int y) {
+        for (int x = 0; x < s->w; ++x)
+            if (alpha(x, y)) return true;
+        return false;
+    };
+    int top = 0, bottom = s->h;
+    while (top < bottom && !rowInked(top)) ++top;
+    if (top == bottom) return {0, 0, 0, 0};
+    while (!rowInked(bottom - 1)) --bottom;
+    auto columnInked = [&](int x) {
+        for (int y = top; y < bottom; ++y)
+            if (alpha(x, y)) return true;
+        return false;
+    };
+    int left = 0, right = s->w;
+    while (!columnInked(left)) ++left;
+    while (!columnInked(right - 1)) --right;
+    return {left, top, right - left, bottom - top};
+}
+
 PictureLook examinePicture(const SDL_Surface* s) {
     const auto* rows = static_cast<const Uint8*>(s->pixels);
     const Uint32 first = s->w > 0 && s->h > 0 ? *reinterpret_cast<const Uint32*>(rows) : 0;
@@ -21,7 +46,53 @@ PictureLook examinePicture(const SDL_Surface* s) {
         }
         if ((alphas & 0xFF000000u) != 0xFF000000u && !solid) break;  // neither: the answer is known
     }
-    return {(alphas & 0xFF000000u) == 0xFF000000u, solid, first};
+    PictureLook look{(alphas & 0xFF000000u) == 0xFF000000u, solid, first};
+    if (s->w <= 0 || s->h <= 0) return look;
+    look.inked = look.opaque ? SDL_Rect{0, 0, s->w, s->h} : inkedBounds(s);
+    look.inkKnown = true;
+    if (solid) {
+        look.plain = {0, 0, s->w, s->h};
+        look.plainColour = first;
+        return look;
+    }
+    // Grown from the middle pixel one row or column at a time while the new one is all its colour.
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(rows + size_t(y) * size_t(s->pitch))[x];
+    };
+    const Uint32 c = at(s->w / 2, s->h / 2);
+    int x0 = s->w / 2, y0 = s->h / 2, x1 = x0 + 1, y1 = y0 + 1;  // [x0, x1) x [y0, y1)
+    auto column = [&](int x) {
+        for (int y = y0; y < y1; ++y)
+            if (at(x, y) != c) return false;
+        return true;
+    };
+    auto row = [&](int y) {
+        for (int x = x0; x < x1; ++x)
+            if (at(x, y) != c) return false;
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && column(x0 - 1)) --x0, grew = true;
+        if (x1 < s->w && column(x1)) ++x1, grew = true;
+        if (y0 > 0 && row(y0 - 1)) --y0, grew = true;
+        if (y1 < s->h && row(y1)) ++y1, grew = true;
+    }
+    look.plain = {x0, y0, x1 - x0, y1 - y0};
+    look.plainColour = c;
+    return look;
+}
+
+bool PictureLook::solidWithin(const SDL_Rect& src, Uint32& argb) const {
+    if (solid) {
+        argb = colour;
+        return true;
+    }
+    if (plain.w <= 0 || src.w <= 0 || src.h <= 0 || src.x < plain.x || src.y < plain.y ||
+        src.x + src.w > plain.x + plain.w || src.y + src.h > plain.y + plain.h)
+        return false;
+    argb = plainColour;
+    return true;
 }
 
 float keptPictureSize(int& w, int& h, float density, float viewScale) {
@@ -56,6 +127,16 @@ DecodedPicture decodePictureForScale(const Bytes& encoded, float density, float 
     }
     d.look = examinePicture(d.surface);
     return d;
+}
+
+std::optional<PlainFill> plainFill(const PictureLook& look, const SDL_Rect& src, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    Uint32 argb = 0;
+    if (!look.solidWithin(src, argb)) return std::nullopt;
+    auto channel = [&](int shift, Uint8 tint) { return Uint8(((argb >> shift) & 0xFF) * tint / 255); };
+    const PlainFill fill{channel(16, r), channel(8, g), channel(0, b), channel(24, a)};
+    const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
+    if (fill.a != 255 && fill.a != 0 && !tinted) return std::nullopt;
+    return fill;
 }
 
 PicturesDecodedAhead::~PicturesDecodedAhead() {
@@ -119,11 +200,14 @@ TextureId PictureCache::addPicture(const PictureReader& read, float scale, int& 
     return id;
 }
 
-TextureId PictureCache::addTexture(SDL_Texture* texture, float srcScale) {
+TextureId PictureCache::addTexture(SDL_Texture* texture, float srcScale, const SDL_Rect& inked) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const TextureId id = next_++;
-    textures_[id] = {texture, srcScale, {}, {}, {}};
+    PictureLook look;
+    look.inked = inked;
+    look.inkKnown = true;
+    textures_[id] = {texture, srcScale, {}, look, {}};
     return id;
 }
 

@@ -23,6 +23,18 @@ struct PictureLook {
     // drawn opaque, a fill of that colour, which costs a fraction of a stretched copy.
     bool solid = false;
     Uint32 colour = 0;  // ARGB, when solid
+    // The largest rectangle of one colour round the picture's middle (in its pixels; empty when
+    // there is none), and that colour (ARGB): a sliced sprite stretches that part of a panel over
+    // most of its area, and a part of the picture inside it is drawn as a fill of that colour.
+    SDL_Rect plain{0, 0, 0, 0};
+    Uint32 plainColour = 0;
+    // The smallest rectangle (in its pixels) outside which the picture is fully transparent; a
+    // blended 1:1 copy changes no pixel outside it (a line of text's room above and below its
+    // letters), so only that part is copied. Unknown (all of it) when `inkKnown` is false.
+    SDL_Rect inked{0, 0, 0, 0};
+    bool inkKnown = false;
+    /// Whether the part `src` of the picture (in its pixels) is one colour, and which.
+    bool solidWithin(const SDL_Rect& src, Uint32& argb) const;
 };
 
 /// A decoded picture (ARGB8888) and what it holds.
@@ -32,7 +44,24 @@ struct DecodedPicture {
     PictureLook look;
 };
 
-/// What a decoded picture holds: no transparency at all, or one colour only.
+/// A fill's colour and alpha.
+struct PlainFill {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+};
+
+/// The fill that draws the part `src` of a picture of that look, tinted (r, g, b) at alpha `a`,
+/// with the same pixels as SDL's software copy, stretched or not: the part is one colour, and
+/// the blitter that copies a tinted or translucent picture blends with the fill's own
+/// arithmetic. None when the part is not one colour, or is translucent and copied untinted
+/// (SDL then blends with an approximation of its own). Alpha 0: the copy leaves every pixel.
+std::optional<PlainFill> plainFill(const PictureLook& look, const SDL_Rect& src, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+
+/// The smallest rectangle of `s` (ARGB8888) outside which every pixel is fully transparent
+/// (empty: all of it is).
+SDL_Rect inkedBounds(const SDL_Surface* s);
+
+/// What a decoded picture holds: no transparency at all, or one colour only, its plain middle and
+/// where it is not transparent.
 PictureLook examinePicture(const SDL_Surface* s);
 
 /// The size a picture of `w` x `h` pixels, from a file of `density` pixels per design pixel, is
@@ -87,7 +116,7 @@ public:
     /// Writes its size at the full density.
     TextureId addPicture(const PictureReader& read, float scale, int& width, int& height);
     /// A texture made elsewhere (text), whose source rectangles count `srcScale` pixels a unit.
-    TextureId addTexture(SDL_Texture* texture, float srcScale);
+    TextureId addTexture(SDL_Texture* texture, float srcScale, const SDL_Rect& inked);
     void free(TextureId id);
     bool has(TextureId id) const { return textures_.count(id) != 0; }
     /// The texture, decoded now if it waited to be drawn; null when there is none or it is empty.

@@ -10,6 +10,7 @@
 #include "PngFile.h"
 #include "SdlCpuFeatures.h"
 #include "StillLayer.h"
+#include "StretchedCopies.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -61,6 +62,11 @@ struct SdlRenderer::Impl {
     Bytes regularFont, boldFont;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;  // (bold, pixel size)
     PictureCache pictures;
+    StretchedCopies stretched;
+    // Tiles of one colour each (drawAsTiles): a few colours of 256 x 256 pixels.
+    static constexpr int kTileSize = 256;
+    static constexpr size_t kMaxTiles = 4;
+    std::vector<std::pair<Uint32, SDL_Texture*>> tiles;
 
     ViewLayout layout;
     // The view is drawn into `target`, a texture copied letterboxed into the window, except
@@ -73,6 +79,8 @@ struct SdlRenderer::Impl {
     // accelerated renderer draws a whole frame in less time than it takes to find what changed).
     bool software = false;
     bool wholeFrames = false;  // set by drawWholeFrames
+    bool keepCopies = true;    // set by keepStretchedCopies
+    SDL_Rect drawnClip = kNoClip;  // the own clip (in the frame) of the command being drawn
     bool showRedraw = showRedrawFromEnvironment();
     bool hasView() const { return direct || target; }
     LetterboxBars bars;
@@ -95,7 +103,7 @@ struct SdlRenderer::Impl {
     bool presented = false;
 
     Impl(SDL_Window* w, SDL_Renderer* r, Bytes regular, Bytes bold)
-        : window(w), renderer(r), regularFont(std::move(regular)), boldFont(std::move(bold)), pictures(r) {}
+        : window(w), renderer(r), regularFont(std::move(regular)), boldFont(std::move(bold)), pictures(r), stretched(r) {}
 
     std::vector<DrawCommand>& commands() { return frame.commands(); }
     bool caching() const { return software && !wholeFrames; }
@@ -125,7 +133,9 @@ struct SdlRenderer::Impl {
         }
         const bool rescaled = l.scale != layout.scale;
         layout = l;
-        if (rescaled) pictures.remake(layout.scale);
+        if (rescaled) pictures.remake(layout.scale), stretched.clear();
+        // The stretched copies of three views: a background, a panel's middle and a photo, at most.
+        stretched.setBudget(3 * int64_t(l.targetW) * l.targetH);
         layer.drop();
         viewHolds = false;
         if (target) SDL_DestroyTexture(target);
@@ -176,6 +186,7 @@ struct SdlRenderer::Impl {
             if (!t) return;
             replay(t, 0, to);
         } else {
+            layer.keepCopyBeforeGrowing(renderer);
             replay(layer.texture(), layer.held(), to);
         }
         layer.hold(commands(), to);
@@ -209,7 +220,7 @@ struct SdlRenderer::Impl {
         }
         const size_t still = layer.track(commands(), previous);
         size_t held = layer.held();
-        if (viewHolds && n == previous.size() && (held == 0 || layer.begins(previous))) {
+        if (viewHolds && (held == 0 || layer.begins(previous))) {
             // Commands in the layer are left alone unless the change reaches into it.
             auto regions = changedRegions(commands(), frame.activeClips(), previous, still, still >= held ? held : 0,
                                           layout.targetW, layout.targetH,
@@ -228,14 +239,14 @@ struct SdlRenderer::Impl {
                     redrawRegion(view(), region, held, n);
                     edges = edges || LetterboxBars::reachesEdges(region, layout);
                 }
-                if (inLayer) layer.changedInside(commands());
+                if (inLayer) layer.changedInside(commands(), still);
                 redrawn = *regions;
                 if (edges) sampleBars();
                 growLayer(still);
                 return;
             }
         }
-        if (!layer.begins(commands())) layer.forget();
+        if (!layer.begins(commands()) && !layer.goBack(renderer, commands())) layer.forget();
         growLayer(still);
         held = layer.held();
         if (held > 0) {
@@ -267,7 +278,8 @@ struct SdlRenderer::Impl {
             if (t.w <= 0 || !SDL_HasIntersection(&t, &region)) continue;
             touching.push_back(i);
             SDL_Rect both{0, 0, 0, 0};
-            crossed = crossed || (!cutsCleanly(c) && !(SDL_IntersectRect(&t, &region, &both) && SDL_RectEquals(&both, &t)));
+            crossed = crossed || (!cutsCleanly(c) && !cutsCleanlyAsKeptCopy(c, clips[i]) &&
+                                  !(SDL_IntersectRect(&t, &region, &both) && SDL_RectEquals(&both, &t)));
         }
         // (Drawn at the same place: a turned copy moved by whole pixels may land a pixel apart.)
         const bool scratched = crossed && useScratch(layout.targetW, layout.targetH);
@@ -285,13 +297,14 @@ struct SdlRenderer::Impl {
         for (size_t i : touching) {
             const DrawCommand& c = list[i];
             SDL_Rect clip = region;
-            if (scratched && !cutsCleanly(c)) {
+            if (scratched && !cutsCleanly(c) && !cutsCleanlyAsKeptCopy(c, clips[i])) {
                 if (clips[i].w >= 0) clip = clips[i];
                 else clip = {0, 0, layout.targetW, layout.targetH};
             } else if (clips[i].w >= 0 && !SDL_IntersectRect(&clips[i], &region, &clip)) {
                 continue;
             }
             SDL_RenderSetClipRect(renderer, &clip);
+            drawnClip = clips[i];
             draw(c);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -326,7 +339,8 @@ struct SdlRenderer::Impl {
         if (c.cutsCleanly()) return true;
         if (c.kind != DrawCommand::Kind::Texture || c.angle != 0) return false;
         const CachedTexture* t = pictures.known(c.texture);
-        return t && t->look.solid;
+        Uint32 argb = 0;
+        return t && t->look.solidWithin({c.srcX, c.srcY, c.srcW, c.srcH}, argb);
     }
 
     /// Whether a command of this frame names a texture freed since it was drawn: the frame
@@ -335,6 +349,114 @@ struct SdlRenderer::Impl {
         for (const DrawCommand& c : commands())
             if (c.kind == DrawCommand::Kind::Texture && !pictures.has(c.texture)) return true;
         return false;
+    }
+
+    /// Draws an unturned copy of a part of a picture that is one colour (a plain picture, the
+    /// middle of a panel) as a fill of that colour, which costs a fraction of a stretched or
+    /// blended copy, with the same pixels (plainFill).
+    bool drawAsFill(const DrawCommand& c, const PictureLook& look, const SDL_Rect& src) {
+        if (c.angle != 0) return false;
+        const std::optional<PlainFill> fill = plainFill(look, src, c.r, c.g, c.b, c.a);
+        if (!fill) return false;
+        // (The same pixels are the software renderer's arithmetic: an accelerated one fills only
+        // a plain opaque picture drawn opaque, as it always did.)
+        if (!software && !(look.solid && look.opaque && c.a == 255)) return false;
+        // A copy under a pixel wide draws nothing (a fill would draw one), nor one of alpha 0.
+        if (c.w < 1 || c.h < 1 || fill->a == 0) return true;
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        SDL_SetRenderDrawBlendMode(renderer, fill->a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, fill->r, fill->g, fill->b, fill->a);
+        SDL_RenderFillRectF(renderer, &dst);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    /// Whether a kept stretched copy may stand for this command (an unturned, unflipped
+    /// stretched copy of `texture`'s part `src`, drawn under its own clip `own`) with the same
+    /// pixels: SDL's copy stretches the whole part first, unless the command's own clip cuts it
+    /// inside the view (it then stretches only what shows, a pixel apart). A clip of a region
+    /// drawn again may cut the kept copy: a 1:1 copy cuts cleanly.
+    bool mayUseStretchedCopy(const DrawCommand& c, const SDL_Rect& src, const SDL_Rect& own) const {
+        if (!software || !keepCopies || c.kind != DrawCommand::Kind::Texture || c.angle != 0 || c.flip != SDL_FLIP_NONE)
+            return false;
+        const SDL_Rect dst{int(c.x), int(c.y), int(c.w), int(c.h)};
+        if (dst.w == src.w && dst.h == src.h) return false;
+        const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= layout.targetW && dst.y + dst.h <= layout.targetH;
+        SDL_Rect shown{0, 0, 0, 0};
+        return !inside || own.w < 0 || (SDL_IntersectRect(&own, &dst, &shown) && SDL_RectEquals(&shown, &dst));
+    }
+
+    /// The kept stretched copy for the command being drawn (under its own clip `drawnClip`), or null.
+    SDL_Texture* stretchedCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src) {
+        if (!mayUseStretchedCopy(c, src, drawnClip)) return nullptr;
+        return stretched.get(c.texture, texture, src, int(c.w), int(c.h));
+    }
+
+    /// Whether the command, under its own clip `own`, is drawn by a stretched copy already kept,
+    /// which cuts cleanly.
+    bool cutsCleanlyAsKeptCopy(const DrawCommand& c, const SDL_Rect& own) const {
+        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+        return mayUseStretchedCopy(c, src, own) && stretched.holds(c.texture, src, int(c.w), int(c.h));
+    }
+
+    /// Draws a stretched copy of a translucent part of one colour, untinted (which no fill draws
+    /// with the same pixels), as 1:1 copies of a tile of that colour side by side: SDL blends
+    /// every pixel of such a copy alone, and the stretched part is that colour throughout, cut
+    /// by a clip or not. A tile costs no more than its colour's pixels, where a kept stretched
+    /// copy of a panel's shadow takes a whole view's.
+    bool drawAsTiles(const DrawCommand& c, const PictureLook& look, const SDL_Rect& src) {
+        Uint32 argb = 0;
+        if (!software || !keepCopies || c.angle != 0 || !look.solidWithin(src, argb)) return false;
+        const SDL_Rect dst{int(c.x), int(c.y), int(c.w), int(c.h)};
+        if (dst.w == src.w && dst.h == src.h) return false;
+        SDL_Texture* tile = solidTile(argb);
+        if (!tile) return false;
+        SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+        for (int y = 0; y < dst.h; y += kTileSize)
+            for (int x = 0; x < dst.w; x += kTileSize) {
+                const SDL_Rect part{0, 0, std::min(kTileSize, dst.w - x), std::min(kTileSize, dst.h - y)};
+                const SDL_Rect at{dst.x + x, dst.y + y, part.w, part.h};
+                SDL_RenderCopy(renderer, tile, &part, &at);
+            }
+        return true;
+    }
+
+    /// A tile of one colour (ARGB), made once for each colour drawn so.
+    SDL_Texture* solidTile(Uint32 argb) {
+        for (const auto& [colour, tile] : tiles)
+            if (colour == argb) return tile;
+        if (tiles.size() >= kMaxTiles) dropTiles();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTileSize, kTileSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        SDL_FillRect(s, nullptr, argb);
+        SDL_Texture* tile = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
+        if (tile) tiles.emplace_back(argb, tile);
+        return tile;
+    }
+    void dropTiles() {
+        for (const auto& [colour, tile] : tiles) SDL_DestroyTexture(tile);
+        tiles.clear();
+    }
+
+    /// Draws a blended, unturned, unflipped 1:1 copy as the copy of the picture's inked part
+    /// alone: a blend leaves every pixel where the picture is fully transparent as it was. False
+    /// where it is not such a copy (or the picture's ink is unknown): copied whole.
+    bool copyInkedPart(const DrawCommand& c, const CachedTexture& picture, const SDL_Rect& src) {
+        const PictureLook& look = picture.look;
+        if (!software || !keepCopies || !look.inkKnown || int(c.w) != src.w || int(c.h) != src.h) return false;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(picture.texture, &blend);
+        if (blend != SDL_BLENDMODE_BLEND) return false;
+        // (A part reaching past the picture's edge is cut to it by SDL, and then stretched.)
+        int w = 0, h = 0;
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &w, &h);
+        if (src.x < 0 || src.y < 0 || src.x + src.w > w || src.y + src.h > h) return false;
+        SDL_Rect part{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&src, &look.inked, &part)) return true;  // nothing of it shows
+        const SDL_FRect dst{c.x + float(part.x - src.x), c.y + float(part.y - src.y), float(part.w), float(part.h)};
+        SDL_RenderCopyF(renderer, picture.texture, &part, &dst);
+        return true;
     }
 
     /// Draws a Texture or Fill command where the renderer draws now.
@@ -348,26 +470,29 @@ struct SdlRenderer::Impl {
         CachedTexture* picture = pictures.ready(c.texture, layout.scale);
         if (!picture) return;
         const SDL_FRect dst{c.x, c.y, c.w, c.h};
-        // (Only opaque: the software renderer blends a fill more slowly than a picture.)
+        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+        if (drawAsFill(c, picture->look, src) || drawAsTiles(c, picture->look, src)) return;
         const PictureLook& look = picture->look;
-        if (look.solid && look.opaque && c.angle == 0 && c.a == 255) {
-            auto tinted = [&](int shift, Uint8 tint) { return Uint8(((look.colour >> shift) & 0xFF) * tint / 255); };
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, tinted(16, c.r), tinted(8, c.g), tinted(0, c.b), 255);
-            SDL_RenderFillRectF(renderer, &dst);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            return;
-        }
         SDL_Texture* t = picture->texture;
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
         // An opaque picture drawn whole and unturned covers what is below: a copy, several
         // times cheaper than a blend in the software renderer, with the same pixels.
         SDL_SetTextureBlendMode(t, look.opaque && c.a == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
         // The plain copy is much cheaper in the software renderer.
-        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+            if (copyInkedPart(c, *picture, src)) return;
+            if (SDL_Texture* kept = stretchedCopy(c, t, src)) {
+                SDL_SetTextureColorMod(kept, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(kept, c.a);
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(t, &blend);
+                SDL_SetTextureBlendMode(kept, blend);
+                SDL_RenderCopyF(renderer, kept, nullptr, &dst);
+                return;
+            }
             SDL_RenderCopyF(renderer, t, &src, &dst);
+        }
         else
             SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
     }
@@ -398,6 +523,7 @@ struct SdlRenderer::Impl {
         SDL_SetRenderTarget(renderer, into);
         const SDL_Rect clip = frame.clipBefore(from);
         SDL_RenderSetClipRect(renderer, clip.w >= 0 ? &clip : nullptr);
+        drawnClip = clip;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         for (size_t i = from; i < to; ++i) {
             const DrawCommand& c = list[i];
@@ -413,10 +539,12 @@ struct SdlRenderer::Impl {
                 case DrawCommand::Kind::Clip: {
                     const SDL_Rect rect{c.srcX, c.srcY, c.srcW, c.srcH};
                     SDL_RenderSetClipRect(renderer, &rect);
+                    drawnClip = rect;
                     break;
                 }
                 case DrawCommand::Kind::NoClip:
                     SDL_RenderSetClipRect(renderer, nullptr);
+                    drawnClip = kNoClip;
                     break;
             }
         }
@@ -497,6 +625,8 @@ SdlRenderer::~SdlRenderer() {
     impl_->closeFonts();
     if (impl_->target) SDL_DestroyTexture(impl_->target);
     impl_->dropScratch();
+    impl_->stretched.clear();
+    impl_->dropTiles();
     impl_.reset();  // the pictures, the layer and the bars
     TTF_Quit();
 }
@@ -541,14 +671,16 @@ TextTexture SdlRenderer::renderText(const std::string& utf8, const TextStyle& st
     if (!surface) return {};
     SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
     const Vec2 size{surface->w / k, surface->h / k};
+    const SDL_Rect inked = inkedBounds(surface);
     SDL_FreeSurface(surface);
     if (!texture) return {};
-    return {impl_->pictures.addTexture(texture, k), size};
+    return {impl_->pictures.addTexture(texture, k, inked), size};
 }
 
 void SdlRenderer::freeTexture(TextureId id) {
     // Commands of this frame that name it are skipped when the frame is drawn.
     impl_->pictures.free(id);
+    impl_->stretched.forget(id);
 }
 
 void SdlRenderer::beginFrame(Color clear) {
@@ -587,6 +719,7 @@ void SdlRenderer::endFrame() {
     }
     // SDL keeps showing the last presented picture, and the target keeps it for screenshots.
     std::swap(d.commands(), d.previous);
+    d.stretched.endFrame();
 }
 
 void SdlRenderer::drawWholeFrames(bool whole) {
@@ -594,6 +727,11 @@ void SdlRenderer::drawWholeFrames(bool whole) {
     impl_->wholeFrames = whole;
     impl_->layer.drop();
     impl_->invalidated = true;
+}
+
+void SdlRenderer::keepStretchedCopies(bool keep) {
+    impl_->keepCopies = keep;
+    if (!keep) impl_->stretched.clear();
 }
 
 bool SdlRenderer::lastFramePresented() const { return impl_->presented; }
@@ -607,6 +745,8 @@ void SdlRenderer::rest() {
     impl_->pictures.forgetDecodedAhead(false);  // what the first screen did not draw by now is decoded when it is
     impl_->layer.drop();
     impl_->dropScratch();
+    impl_->stretched.clear();
+    impl_->dropTiles();
     // The lists of a long screen (a story's pages) keep their room on a short one.
     impl_->frame.shrink();
     impl_->previous.shrink_to_fit();
@@ -619,6 +759,7 @@ void SdlRenderer::targetsLost() {
     impl_->invalidated = true;
     impl_->layer.forget();
     impl_->viewHolds = false;
+    impl_->stretched.clear();
 }
 
 bool SdlRenderer::windowToDesign(float windowX, float windowY, Vec2& design) const {

@@ -9,8 +9,8 @@
 // drawn again only there; an accelerated renderer draws every changed frame whole.
 //
 // Its pieces: the frame's draw list (DrawList.h), the picture cache (PictureCache.h), the still
-// layer (StillLayer.h), the changed regions (ChangedRegions.h) and the letterbox bars
-// (LetterboxBars.h). CANTALUZ_SHOW_REDRAW=1 outlines every region drawn again in the window.
+// layer (StillLayer.h), the changed regions (ChangedRegions.h), the stretched copies
+// (StretchedCopies.h) and the letterbox bars (LetterboxBars.h). CANTALUZ_SHOW_REDRAW=1 outlines every region drawn again in the window.
 //
 // Source rectangles are in texture pixels, except for text textures, whose callers only know
 // their size in design pixels (TextTexture::size): theirs are in those design pixels.
@@ -73,6 +73,11 @@ public:
     /// changed regions), or again as the software renderer does: for comparing the two, and for
     /// timing a screen as it opens.
     void drawWholeFrames(bool whole);
+    /// Keeps the stretched copies of pictures drawn at another size (on by default with the
+    /// software renderer; StretchedCopies.h), draws a translucent part of one colour as tiles of
+    /// it and copies only the inked part of a blended picture: off, every copy is made as it is
+    /// asked for, for comparing the two.
+    void keepStretchedCopies(bool keep);
     /// False when the last frame equalled the one before and was not drawn (a real-time loop
     /// may then wait for the next display refresh instead of spinning).
     bool lastFramePresented() const;

@@ -48,11 +48,23 @@ public:
     SDL_Texture* start(SDL_Renderer* renderer, int w, int h);
     /// The layer now shows the first `count` commands of `frame`.
     void hold(const std::vector<DrawCommand>& frame, size_t count);
-    /// A change inside the layer was drawn into it: it now shows `frame`'s first commands.
-    void changedInside(const std::vector<DrawCommand>& frame);
+    /// A change inside the layer, from its command `from` on, was drawn into it: it now shows
+    /// `frame`'s first commands (the copy kept before its last growth goes where it held them).
+    void changedInside(const std::vector<DrawCommand>& frame, size_t from);
+    /// Keeps a copy of the layer as it is, before it grows: where the commands it grew over
+    /// change again (a song's next line over a still screen), the layer goes back to the copy
+    /// (goBack) rather than being drawn again from the first command.
+    void keepCopyBeforeGrowing(SDL_Renderer* renderer);
+    /// Makes the layer the copy kept before its last growth, where `frame` begins with the copy's
+    /// commands; false (and the layer as it was) where there is none or it does not.
+    bool goBack(SDL_Renderer* renderer, const std::vector<DrawCommand>& frame);
+    size_t heldByCopy() const { return copyHeld_; }
     bool keepsChangingInside() const { return changesInside_ >= kChangesInsideBeforeRemake; }
-    /// Holds nothing any more (its texture is kept for the next).
-    void forget() { commands_.clear(); }
+    /// Holds nothing any more (its textures are kept for the next).
+    void forget() {
+        commands_.clear();
+        copyHeld_ = 0;
+    }
     /// Frees the texture too.
     void drop();
     void shrink() { commands_.shrink_to_fit(); }
@@ -60,6 +72,9 @@ public:
 private:
     SDL_Texture* texture_ = nullptr;
     std::vector<DrawCommand> commands_;
+    // The layer before its last growth: the picture of the first `copyHeld_` commands (0: none).
+    SDL_Texture* copy_ = nullptr;
+    size_t copyHeld_ = 0;
     // The earliest command that changed lately, and the frames since it last did.
     size_t unstableFrom_ = 0;
     int quietFrames_ = 0;

@@ -62,7 +62,30 @@ TEST(ChangedRegions, WholeFramesWhereTheClearOrMostOfTheViewChanges) {
     EXPECT_FALSE(regionsBetween(cleared, frameWith(100))) << "the clear changed";
     auto big = [](float w) { return [w](DrawList& l) { l.addFill({0, 0, w, 768}, {1, 0, 0, 1}); }; };
     EXPECT_FALSE(regionsBetween(frameWith(100, big(700)), frameWith(100, big(600)))) << "most of the view";
-    EXPECT_FALSE(regionsBetween(frameWith(100, big(10)), frameWith(100))) << "a command more";
+}
+
+TEST(ChangedRegions, ACommandMoreOrLessRedrawsWhereItDrawsOrDrew) {
+    // A line of text scrolled into a list, or out of it, before the last things drawn.
+    auto line = [](float y) { return [y](DrawList& l) { l.addFill({40, y, 300, 20}, {1, 0, 0, 1}); }; };
+    auto withLines = [&](std::initializer_list<float> ys) {
+        return frameWith(100, [&](DrawList& l) {
+            for (float y : ys) line(y)(l);
+            l.addTexture(4, 1, {0, 0, 10, 10}, {900, 700}, {40, 40}, 0, {1, 1, 1, 1});  // the same after them
+        });
+    };
+    const SDL_Rect third{39, 768 - 341, 302, 22};  // the line at y 320 in target pixels, a pixel round it
+    for (auto [what, now, before] : {std::tuple{"a line more", withLines({200, 260, 320}), withLines({200, 260})},
+                                     std::tuple{"a line less", withLines({200, 260}), withLines({200, 260, 320})}}) {
+        SCOPED_TRACE(what);
+        auto regions = regionsBetween(now, before);
+        ASSERT_TRUE(regions);
+        ASSERT_EQ(regions->size(), 1u);
+        EXPECT_TRUE(covers((*regions)[0], third)) << (*regions)[0].x << "," << (*regions)[0].y << " " << (*regions)[0].w << "x" << (*regions)[0].h;
+        EXPECT_LE((*regions)[0].h, third.h + 2) << "the lines and the picture after them are left alone";
+    }
+    auto moved = withLines({200, 260, 320});
+    moved.insert(moved.begin() + 2, moved[5]);  // a command more before the list, the rest the same
+    EXPECT_TRUE(regionsBetween(moved, withLines({200, 260, 320})));
 }
 
 TEST(ChangedRegions, AClipThatChangesRedrawsWhatItHoldsOnly) {

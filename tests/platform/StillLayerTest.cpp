@@ -49,7 +49,7 @@ TEST(StillLayer, APartThatKeepsChangingInsideIsCountedAndAClearAloneIsNoLayer) {
     layer.hold(f, 3);
     for (int i = 0; i < StillLayer::kChangesInsideBeforeRemake; ++i) {
         EXPECT_FALSE(layer.keepsChangingInside());
-        layer.changedInside(f);
+        layer.changedInside(f, 1);
     }
     EXPECT_TRUE(layer.keepsChangingInside());
     EXPECT_EQ(layer.held(), 3u);
@@ -63,6 +63,42 @@ TEST(StillLayer, APartThatKeepsChangingInsideIsCountedAndAClearAloneIsNoLayer) {
         before = now;
     }
     EXPECT_EQ(grow, 0u);
+}
+
+TEST(StillLayer, GoesBackToItsPictureBeforeItsLastGrowthWhereTheFrameStillBeginsWithIt) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    struct Case {
+        const char* what;
+        size_t changedAt;     // the first command of the new frame that differs
+        size_t changedInside;  // a change drawn inside the layer since it grew, from there (0: none)
+        bool forgotten;       // the layer forgot its commands since it grew
+        bool back;
+    } cases[] = {
+        {"a change after the copy's commands", 5, 0, false, true},
+        {"a change among the copy's commands", 2, 0, false, false},
+        {"a change inside the layer after the copy's commands", 6, 5, false, true},
+        {"a change inside the layer among the copy's commands", 6, 3, false, false},
+        {"forgotten", 6, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StillLayer layer;
+        const auto grown = frame(8, 99, 0);
+        ASSERT_NE(layer.start(renderer, 16, 16), nullptr);
+        layer.hold(grown, 4);
+        layer.keepCopyBeforeGrowing(renderer);
+        EXPECT_EQ(layer.heldByCopy(), 4u);
+        layer.hold(grown, 7);
+        if (c.changedInside) layer.changedInside(frame(8, c.changedInside, 1), c.changedInside);
+        if (c.forgotten) layer.forget();
+        const auto now = frame(8, c.changedAt, 2);
+        EXPECT_EQ(layer.goBack(renderer, now), c.back);
+        EXPECT_EQ(layer.held(), c.back ? 4u : c.forgotten ? 0u : 7u);
+        if (c.back) EXPECT_TRUE(layer.begins(now));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
