@@ -29,7 +29,7 @@ root = os.getcwd()
 build = os.path.join(root, "build", "default")
 cache = os.path.join(root, "build", "tidy-cache")
 tidy = os.environ["CLANG_TIDY"]
-jobs = int(os.environ.get("CANTALUZ_JOBS") or os.cpu_count() or 2)
+jobs = int(os.environ.get("CANTALUZ_JOBS") or len(os.sched_getaffinity(0)))
 os.makedirs(cache, exist_ok=True)
 
 entries = {}
@@ -95,7 +95,7 @@ def check(rel):
         open(os.path.join(cache, k), "w").close()
     findings = [l for l in (run.stdout + run.stderr).splitlines()
                 if l and not l.endswith("warnings generated.") and not l.startswith("Suppressed ")
-                and not l.startswith("Use -header-filter") and "NOLINT" not in l[:20]]
+                and not l.startswith("Use -header-filter")]
     return rel, ok, "\n".join(findings), False
 
 start = time.monotonic()
