@@ -186,6 +186,7 @@ struct CurlHttpClient::Worker {
         if (s->abortRequested) error = "transfer aborted";
         else if (!s->refused.empty()) error = s->refused;
         else if (s->writeFailed) error = "the body could not be written";
+        // NOLINTNEXTLINE(bugprone-branch-clone): an error status and a status that is no success say the same
         else if (status >= 400) error = "HTTP status " + std::to_string(status);
         else if (result != CURLE_OK && !wholeThenCut) error = s->curlError[0] ? s->curlError : curl().curl_easy_strerror(result);
         else if (status < 200 || status >= 300) error = "HTTP status " + std::to_string(status);

@@ -538,7 +538,7 @@ long long SdlPlatform::showMovieWindow(const Rect& area) {
     Vec2 a, b;
     d.renderer->windowToDesign(w * 0.5f, h * 0.5f, a);
     d.renderer->windowToDesign(w * 0.75f, h * 0.75f, b);
-    if (b.x == a.x || b.y == a.y) return d.movieWindow;
+    if (b.x == a.x || b.y == a.y) return d.movieWindow;  // NOLINT(bugprone-narrowing-conversions): X ids have 29 bits
     const float sx = (w * 0.25f) / (b.x - a.x), sy = (h * 0.25f) / (b.y - a.y);
     auto toX = [&](float designX) { return int(std::lround(w * 0.5f + (designX - a.x) * sx)); };
     auto toY = [&](float designY) { return int(std::lround(h * 0.5f + (designY - a.y) * sy)); };

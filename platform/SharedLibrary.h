@@ -42,6 +42,7 @@ private:
 
 }  // namespace cz
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a declarator's name, which takes none
 #define CZ_LIBRARY_FIELD(name) decltype(&::name) name = nullptr;
 #define CZ_LIBRARY_FIELDS(list) list(CZ_LIBRARY_FIELD)
 #define CZ_LIBRARY_BIND(name) library_.bind(api_.name, #name);

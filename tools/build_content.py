@@ -22,12 +22,12 @@ import argparse
 import concurrent.futures
 import os
 import shutil
-import subprocess
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import content_audio  # noqa: E402
+from content_files import fresh, run  # noqa: E402
 import content_pictures  # noqa: E402
 import content_rules  # noqa: E402
 import content_videos  # noqa: E402
@@ -40,19 +40,6 @@ CLICKS = {
     "pop": ["synth", "0.09", "sine", "420-880", "fade", "q", "0.004", "0.09", "0.06", "gain", "-7"],
     "Click2": ["synth", "0.045", "pluck", "1320", "fade", "q", "0.002", "0.045", "0.03", "gain", "-6"],
 }
-
-
-def fresh(output: Path, *sources: Path) -> bool:
-    if not output.exists():
-        return False
-    newest = max((s.stat().st_mtime for s in sources if s.exists()), default=0)
-    return output.stat().st_mtime >= newest
-
-
-def run(cmd):
-    result = subprocess.run(cmd, capture_output=True, text=True)
-    if result.returncode != 0:
-        raise RuntimeError(f"{' '.join(map(str, cmd))} failed:\n{result.stderr.strip()}")
 
 
 def copy(src: Path, dst: Path):

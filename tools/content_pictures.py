@@ -21,8 +21,9 @@ that twice its size is the full picture's.
 
 import os
 import struct
-import subprocess
 from pathlib import Path
+
+from content_files import fresh, run
 
 # (source folder under content/art, packaged folder, full size, thumbnail folder, thumbnail suffix, thumbnail size)
 KINDS = [
@@ -31,10 +32,6 @@ KINDS = [
 ]
 
 ICON_SIZES = (48, 128, 256)
-
-
-def _fresh(output: Path, source: Path) -> bool:
-    return output.exists() and output.stat().st_mtime >= source.stat().st_mtime
 
 
 def png_size(png: Path):
@@ -58,9 +55,7 @@ def draw(svg: Path, png: Path, size_args):
     ]
     try:
         for cmd in steps:
-            result = subprocess.run(cmd, capture_output=True, text=True)
-            if result.returncode != 0:
-                raise RuntimeError(f"{svg}: {cmd[0]} failed: {result.stderr.strip()}")
+            run(cmd, str(svg))
         os.replace(tmp, png)
     finally:
         drawn.unlink(missing_ok=True)
@@ -74,7 +69,7 @@ def half_density_path(png: Path) -> Path:
 def render_half(svg: Path, png: Path):
     """Draws <png>@1x.png from the source at half the size of the full picture `png`."""
     half = half_density_path(png)
-    if _fresh(half, svg) and _fresh(half, png):
+    if fresh(half, svg) and fresh(half, png):
         return
     w, h = png_size(png)
     if w % 2 or h % 2:
@@ -84,7 +79,7 @@ def render_half(svg: Path, png: Path):
 
 
 def _render(svg: Path, png: Path, size, with_half=True):
-    if not _fresh(png, svg):
+    if not fresh(png, svg):
         draw(svg, png, ["-w", str(size[0]), "-h", str(size[1])])
     if with_half:
         render_half(svg, png)

@@ -27,7 +27,6 @@ import json
 import math
 import os
 import random
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -36,6 +35,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import content_audio_music as music  # noqa: E402
 import content_audio_pcm as pcm  # noqa: E402
 import content_audio_voice as voice  # noqa: E402
+from content_files import run  # noqa: E402
 
 WIDTH, HEIGHT, FPS = 1280, 720, 24
 ART_WIDTH = 1600  # the closest shot (zoom 1.2 of the 16:9 window) still has 1280 pixels to show
@@ -62,13 +62,6 @@ class FilmError(Exception):
 def server_folder(out: Path) -> Path:
     """The folder the content server serves (beside the packaged assets)."""
     return out.parent / "content-server"
-
-
-def _run(cmd, what: str, data: bytes = None):
-    result = subprocess.run(cmd, input=data, capture_output=True)
-    if result.returncode != 0:
-        raise RuntimeError(f"{what}: {cmd[0]} failed:\n{result.stderr.decode(errors='replace').strip()[-2000:]}")
-    return result.stdout
 
 
 def _write_atomically(path: Path, data: bytes):
@@ -139,7 +132,7 @@ _VERSION = []
 
 def _ffmpeg_version() -> str:
     if not _VERSION:
-        _VERSION.append(_run(["ffmpeg", "-version"], "ffmpeg").decode(errors="replace").splitlines()[0])
+        _VERSION.append(run(["ffmpeg", "-version"], "ffmpeg").decode(errors="replace").splitlines()[0])
     return _VERSION[0]
 
 
@@ -206,7 +199,7 @@ def prerender(art: str, content: Path, work: Path) -> Path:
         return png
     png.parent.mkdir(parents=True, exist_ok=True)
     tmp = png.with_name(f".{png.name}.{os.getpid()}.{id(png)}.tmp.png")
-    _run(["rsvg-convert", "-w", str(ART_WIDTH), "--keep-aspect-ratio", str(svg), "-o", str(tmp)], str(svg))
+    run(["rsvg-convert", "-w", str(ART_WIDTH), "--keep-aspect-ratio", str(svg), "-o", str(tmp)], str(svg))
     os.replace(tmp, png)
     return png
 
@@ -315,7 +308,7 @@ def make_film(key: str, film, content: Path, dst: Path, work: Path):
         graph += f";[{n}:a]{pcm._limited(_gain(mix, what), pcm.CEILING['speech'])}[a]"
         dst.parent.mkdir(parents=True, exist_ok=True)
         out = dst.with_name(f".{dst.stem}.tmp.mp4")  # beside the film: renamed whole, never seen half made
-        _run(["ffmpeg", "-nostdin", "-v", "error", "-y", *inputs, *pcm.RAW_INPUT, "-i", str(tmp / "sound.raw"),
+        run(["ffmpeg", "-nostdin", "-v", "error", "-y", *inputs, *pcm.RAW_INPUT, "-i", str(tmp / "sound.raw"),
               "-i", str(tmp / "captions.srt"), "-filter_complex", graph, "-filter_complex_threads", "1",
               "-map", "[v]", "-map", "[a]", "-map", f"{n + 1}:s",
               "-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "24", "-profile:v", "high",

@@ -11,15 +11,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 cd build/default
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  source ../../tools/helpers.sh
   SERVER_OUT="$(mktemp)"
-  CANTALUZ_NO_BUILD=1 bash ../../tools/content-server.sh 0 >"$SERVER_OUT" &
-  SERVER=$!
-  trap 'kill $SERVER 2>/dev/null || true; wait $SERVER 2>/dev/null || true; rm -f "$SERVER_OUT"' EXIT
-  for _ in $(seq 200); do
-    [ -s "$SERVER_OUT" ] && break
-    sleep 0.05
-  done
-  read -r BASE CA <"$SERVER_OUT" || { echo "run.sh: the content server did not start" >&2; exit 1; }
+  trap 'stop_process "${SERVER:-}"; rm -f "$SERVER_OUT"' EXIT
+  start_content_server "$SERVER_OUT" || exit 1
   echo "Videos served at $BASE"
   ./cantaluz --content-server "$BASE" --ca-file "$CA" --connectivity-url "$BASE/" "$@"
   exit

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  clang-16 libclang-rt-16-dev cmake ninja-build pkg-config python3
+  clang-16 libclang-rt-16-dev clang-format-16 clang-tidy-16 cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev libpng-dev
   libcurl4-openssl-dev libmpv-dev nlohmann-json3-dev libgtest-dev libcpp-httplib-dev
   fonts-sil-andika librsvg2-bin espeak-ng sox libsox-fmt-all ffmpeg openssl

@@ -7,12 +7,8 @@ APP="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cat >"$work/script.txt" <<'SCRIPT'
-wait 1
-tap tag:Level1
-wait 1.5
-tap @MenuSceneController.containerMenuItems#1
-wait 2.5
+source "$ROOT/tools/helpers.sh"
+{ open_level1_videos; cat <<'SCRIPT'; } >"$work/script.txt"
 tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar
 sleep 4
 expect log "Se ha terminado de descargar el fichero: video1_1.mp4"

@@ -7,18 +7,14 @@ set -u
 app=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../../tools/helpers.sh"
 status=0
 export CANTALUZ_SYSTEM_CONFIG_DIR="$work/etc" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" HOME="$work/home"
 system="$work/etc/cantaluz.conf" user="$work/config/cantaluz/cantaluz.conf"
 mkdir -p "$work/etc" "$work/config/cantaluz" "$work/home"
 
 # The stored video of level 1's first tile plays from the data folder in force.
-cat > "$work/play.txt" <<'SCRIPT'
-wait 1
-tap tag:Level1
-wait 1.5
-tap @MenuSceneController.containerMenuItems#1
-wait 2.5
+{ open_level1_videos; cat <<'SCRIPT'; } > "$work/play.txt"
 expect scene Videos
 wait 1
 mark
@@ -44,11 +40,9 @@ plays_from "flag over both" "$work/flag" --data-dir "$work/flag"
 # An installed app with no flag: the video server from the user's file over the system's, the
 # CA and the connectivity site from the system's; the download goes through nginx.
 export CANTALUZ_BUILD="${CANTALUZ_BUILD:-$(cd "$(dirname "$app")" && pwd)}"
-CANTALUZ_NO_BUILD=1 bash "$(dirname "$0")/../../tools/content-server.sh" 0 --rate 2048 > "$work/server" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 200); do [ -s "$work/server" ] && break; sleep 0.05; done
-read -r base ca < "$work/server" || { echo "the content server did not start"; exit 1; }
+trap 'stop_process "${SERVER:-}"; rm -rf "$work"' EXIT
+start_content_server "$work/server" --rate 2048 || exit 1
+base=$BASE ca=$CA
 printf 'content-server = https://127.0.0.1:9/nothing-here
 ca-file = %s
 connectivity-url = %s/
@@ -57,12 +51,7 @@ data-dir = %s
   "$ca" "$base" "$work/installed" > "$system"
 printf 'content-server = %s
 ' "$base" > "$user"
-cat > "$work/download.txt" <<'SCRIPT'
-wait 1
-tap tag:Level1
-wait 1.5
-tap @MenuSceneController.containerMenuItems#1
-wait 2.5
+{ open_level1_videos; cat <<'SCRIPT'; } > "$work/download.txt"
 expect scene Videos
 mark
 tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar

@@ -8,17 +8,13 @@
 set -euo pipefail
 APP="$1" DATA="$2"
 HERE="$(cd "$(dirname "$0")" && pwd)"
+source "$HERE/../../tools/helpers.sh"
 rm -rf "$DATA"
 mkdir -p "$DATA"
 DATA="$(cd "$DATA" && pwd)"
 FIRST="$(mktemp --suffix=.txt)" SECOND="$(mktemp --suffix=.txt)"
 trap 'rm -f "$FIRST" "$SECOND"' EXIT
-cat >"$FIRST" <<'SCRIPT'
-wait 1
-tap tag:Level1
-wait 1.5
-tap @MenuSceneController.containerMenuItems#1
-wait 2.5
+{ open_level1_videos; cat <<'SCRIPT'; } >"$FIRST"
 tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar
 wait 0.3
 sleep 60
@@ -26,11 +22,9 @@ SCRIPT
 cat >"$SECOND" <<'SCRIPT'
 expect log "Borrada una descarga sin terminar: video9_9.mp4.part"
 expect no-log "Borrada una descarga sin terminar: video1_1.mp4.part"
-wait 1
-tap tag:Level1
-wait 1.5
-tap @MenuSceneController.containerMenuItems#1
-wait 2.5
+SCRIPT
+open_level1_videos >>"$SECOND"
+cat >>"$SECOND" <<'SCRIPT'
 expect field @VideosSceneController.scrollContainer#0 VideoItemController.isDownloaded false
 expect active @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar true
 tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar
@@ -43,10 +37,7 @@ SCRIPT
 # The first run downloads slowly (16 KiB/s) and is killed once its part file has grown.
 bash "$HERE/with_content_server.sh" "$APP" "$FIRST" "$DATA" 16 >/dev/null 2>&1 &
 RUNNER=$!
-for _ in $(seq 300); do
-  [ -s "$DATA/video1_1.mp4.part" ] && break
-  sleep 0.05
-done
+wait_for_output "$DATA/video1_1.mp4.part" 300 || true
 APP_PID="$(pgrep -P "$RUNNER" -f -- "--script" | head -n1 || true)"
 if [ -z "$APP_PID" ] || [ ! -s "$DATA/video1_1.mp4.part" ]; then
   echo "the first run never started its download" >&2

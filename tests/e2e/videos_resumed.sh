@@ -8,24 +8,16 @@
 set -euo pipefail
 APP="$1" ROOT="$2" DATA="$3"
 HERE="$(cd "$(dirname "$0")" && pwd)"
+source "$HERE/../../tools/helpers.sh"
 rm -rf "$DATA"
 mkdir -p "$DATA"
 OUT="$(mktemp)" SCRIPT="$(mktemp --suffix=.txt)"
 python3 "$HERE/range_server.py" "$ROOT" >"$OUT" &
 SERVER=$!
-trap 'kill $SERVER 2>/dev/null || true; wait $SERVER 2>/dev/null || true; rm -f "$OUT" "$SCRIPT"' EXIT
-for _ in $(seq 200); do
-  [ -s "$OUT" ] && break
-  sleep 0.05
-done
+trap 'stop_process "$SERVER"; rm -f "$OUT" "$SCRIPT"' EXIT
+wait_for_output "$OUT" || { echo "the range server did not start" >&2; exit 1; }
 PORT="$(head -n1 "$OUT")"
-[ -n "$PORT" ] || { echo "the range server did not start" >&2; exit 1; }
-cat >"$SCRIPT" <<'LINES'
-wait 1
-tap tag:Level1
-wait 1.5
-tap @MenuSceneController.containerMenuItems#1
-wait 2.5
+{ open_level1_videos; cat <<'LINES'; } >"$SCRIPT"
 tap @VideosSceneController.scrollContainer#0/@VideoItemController.containerDescargar
 wait 0.3
 sleep 3

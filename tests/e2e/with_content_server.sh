@@ -9,6 +9,7 @@ set -euo pipefail
 APP="$1" SCRIPT="$2" DATA="$3" RATE="$4"
 shift 4
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$ROOT/tools/helpers.sh"
 # The content server of the build the app comes from (an installed app: CANTALUZ_BUILD names it).
 export CANTALUZ_BUILD="${CANTALUZ_BUILD:-$(cd "$(dirname "$APP")" && pwd)}"
 [ -n "${CANTALUZ_KEEP_DATA:-}" ] || rm -rf "$DATA"  # a fresh data folder, unless asked to keep it
@@ -16,14 +17,8 @@ mkdir -p "$DATA"
 DATA="$(cd "$DATA" && pwd)"
 
 OUT="$(mktemp)"
-CANTALUZ_NO_BUILD=1 bash "$ROOT/tools/content-server.sh" 0 --rate "$RATE" >"$OUT" &
-SERVER=$!
-trap 'kill $SERVER 2>/dev/null || true; wait $SERVER 2>/dev/null || true; rm -f "$OUT" "${RUN:-}"' EXIT
-for _ in $(seq 200); do
-  [ -s "$OUT" ] && break
-  sleep 0.05
-done
-read -r BASE CA <"$OUT" || { echo "the content server did not start" >&2; exit 1; }
+trap 'stop_process "${SERVER:-}"; rm -f "$OUT" "${RUN:-}"' EXIT
+start_content_server "$OUT" --rate "$RATE" || exit 1
 
 RUN="$(mktemp --suffix=.txt)"
 sed -e "s|\${BASE_URL}|$BASE|g" -e "s|\${DATA_DIR}|$DATA|g" "$SCRIPT" >"$RUN"

@@ -12,28 +12,23 @@ APP="$1"
 STARTS="${2:-200}"
 AT_ONCE="${3:-8}"
 WORK="$(mktemp -d)"
+source "$(dirname "$0")/../../tools/helpers.sh"
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}" ${XVFB:-} ${WM:-}; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 fail() { echo "windowed_sound_starts: $*" >&2; exit 1; }
-for tool in Xvfb pulseaudio pactl; do
+for tool in Xvfb openbox pulseaudio pactl; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 
-# A free display, chosen by Xvfb itself.
-mkfifo "$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-pids+=($!)
-read -r display <"$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$display"
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-fi
+# A free display, chosen by Xvfb itself, with its window manager.
+XVFB="" WM=""
+start_display "$WORK" || fail "Xvfb did not start"
+pids+=("$XVFB" "$WM")
 
 # A sound server of its own, reached through its own runtime folder, playing into a null sink.
 export XDG_RUNTIME_DIR="$WORK/run" HOME="$WORK/home"

@@ -36,13 +36,13 @@ for c in Xvfb openbox xdotool python3 "$XPING"; do
 done
 
 WORK="$(mktemp -d)"
+source "$ROOT/tools/helpers.sh"
 XVFB="" WM="" SERVER="" APP_PID=""
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
 cleanup() {
-  stop "$APP_PID"
-  stop "$SERVER"
-  stop "$WM"
-  stop "$XVFB"
+  stop_process "$APP_PID"
+  stop_process "$SERVER"
+  stop_process "$WM"
+  stop_process "$XVFB"
   if [ -n "${KEEP_WORK:-}" ]; then echo "monkey_window: kept $WORK" >&2; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
@@ -57,20 +57,12 @@ fail() {
 }
 
 # ---- the X server on a display it picks itself, and the window manager ----
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-for _ in $(seq 200); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display number: $(tail -3 "$WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$WORK/display")"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM=$!
+start_display "$WORK" || fail "no X server"
 "$XPING" wm 20 || fail "openbox did not start on $DISPLAY"
 
 # ---- the content server, and a film of each level stored in the data folder ----
-CANTALUZ_BUILD="$BUILD" CANTALUZ_NO_BUILD=1 bash "$ROOT/tools/content-server.sh" 0 >"$WORK/server" 2>"$WORK/server.log" &
-SERVER=$!
-for _ in $(seq 400); do [ -s "$WORK/server" ] && break; sleep 0.05; done
-read -r BASE CA <"$WORK/server" || fail "the content server did not start: $(tail -3 "$WORK/server.log")"
+CANTALUZ_BUILD="$BUILD" start_content_server "$WORK/server" 2>"$WORK/server.log" ||
+  fail "the content server did not start: $(tail -3 "$WORK/server.log")"
 FILMS="$ROOT/build/content-server"
 mkdir -p "$WORK/data"
 python3 - "$ROOT/content/videos/videos.json" "$FILMS" "$WORK/data" >"$WORK/catalogue" <<'EOF'

@@ -20,9 +20,10 @@ plays="${PLAYS:-20}"
 film="${FILM:-}"
 shotAfter="${SHOT_AFTER:-1}"
 work="$(mktemp -d)"
-app="" wm="" xvfb=""
+source "$(dirname "$0")/../../tools/helpers.sh"
+app="" WM="" XVFB=""
 cleanup() {
-  for pid in $app $wm $xvfb; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  for pid in $app $WM $XVFB; do stop_process "$pid"; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,16 +42,8 @@ ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration
   -metadata:s:s:0 language=spa "$work/data/video1_1.mp4"
 fi
 
-# A display of our own: Xvfb picks a free number and writes it to the descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
+# A display of our own, with its window manager.
+start_display "$work" || fail "Xvfb did not start"
 sleep 0.5
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" --window 1024x768 --data-dir "$work/data" >"$work/app.log" 2>&1 &
