@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "AppTypes.h"
-#include "core/ScriptJudge.h"
 #include "core/SceneController.h"
+#include "core/ScriptJudge.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "core/Utils.h"
@@ -72,9 +72,12 @@ std::string usage() {
            "  --assets DIR            packaged assets folder (default: the build's assets, else the one beside the program)\n"
            "  --window WxH            window size in pixels, 64 to 16384 each (default 1024x768)\n"
            "  --fullscreen            start full screen (default: a window)\n"
-           "  --content-server URL    base address of the videos (default " + defaults.contentServer + ")\n"
+           "  --content-server URL    base address of the videos (default " +
+           defaults.contentServer +
+           ")\n"
            "  --connectivity-url URL  address fetched to tell whether the internet is reachable (default " +
-           defaults.connectivityUrl + ")\n"
+           defaults.connectivityUrl +
+           ")\n"
            "  --ca-file FILE          CA bundle for HTTPS (default: the system's)\n"
            "  --real-audio            with --headless, play sound on the sound card anyway\n"
            "  --real-browser          with --headless, open addresses in the system browser anyway\n"
@@ -257,7 +260,8 @@ int main(int argc, char** argv) {
 
     const std::string assetsDir = o.assetsDir.empty() ? defaultAssets() : o.assetsDir;
     if (!holdsAssets(assetsDir)) {
-        std::fprintf(stderr, "cantaluz: %s holds no packaged assets (scenes/Loading.json is missing); --assets names the folder\n",
+        std::fprintf(stderr,
+                     "cantaluz: %s holds no packaged assets (scenes/Loading.json is missing); --assets names the folder\n",
                      assetsDir.c_str());
         return 2;
     }
@@ -301,12 +305,12 @@ int main(int argc, char** argv) {
         cz::AudioRecorder sounds(*audio);  // scripts check the clips started; a windowed run records none
         cz::AudioDevice* engineAudio = o.script.empty() ? audio.get() : &sounds;
         cz::Engine engine({.assets = &assets,
-                            .renderer = platform.renderer(),
-                            .audio = engineAudio,
-                            .browser = &browser,
-                            .files = &files,
-                            .http = &http,
-                            .movies = &movies});
+                           .renderer = platform.renderer(),
+                           .audio = engineAudio,
+                           .browser = &browser,
+                           .files = &files,
+                           .http = &http,
+                           .movies = &movies});
         sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
         engine.sceneNames = cz::Utils::sceneNames();
         engine.sceneRule = cz::checkScreenParts;

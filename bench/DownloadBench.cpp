@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     // The server (nginx, tools/content-server.sh) in the background; its first line is "BASE_URL CA_FILE".
     const std::string t = tls.string();
     const std::string pidFile = t + "/server.pid";
-    const std::string ready = firstLine("(CANTALUZ_NO_BUILD=1 CANTALUZ_BUILD=" CANTALUZ_BUILD_DIR " bash " CANTALUZ_CONTENT_SERVER " 0 --root " +
+    const std::string ready = firstLine("(CANTALUZ_NO_BUILD=1 CANTALUZ_BUILD=" CANTALUZ_BUILD_DIR " bash " CANTALUZ_CONTENT_SERVER
+                                        " 0 --root " +
                                         served.string() + " & echo $! > " + pidFile + ") | head -n1");
     const std::string base = ready.substr(0, ready.find(' '));
     const std::string url = base + "/big.mp4", ca = ready.substr(ready.find(' ') + 1);
@@ -198,10 +199,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         fade()->startSequence(fade()->goToScene("Videos"));
-        for (int i = 0; i < 600 && (engine.sceneName() != "Videos" || !fade() || fade()->changing() || fade()->currentAlpha() > 0); ++i) frame();
+        for (int i = 0;
+             i < 600 && (engine.sceneName() != "Videos" || !fade() || fade()->changing() || fade()->currentAlpha() > 0); ++i)
+            frame();
         for (int i = 0; i < 120; ++i) frame();  // settle: the grid built, its pictures loaded
         if (std::string e = platform.screenshot(shot); !e.empty() || engine.sceneName() != "Videos" || coloursIn(shot) < 16) {
-            std::fprintf(stderr, "download_bench: the videos screen is not drawn where the timing starts (%s, %zu colours in %s)\n",
+            std::fprintf(stderr,
+                         "download_bench: the videos screen is not drawn where the timing starts (%s, %zu colours in %s)\n",
                          engine.sceneName().c_str(), coloursIn(shot), shot.c_str());
             return 1;
         }
@@ -211,8 +215,10 @@ int main(int argc, char** argv) {
 
         auto* owner = engine.find("Controller")->addComponent<Owner>();
         // The first tile shows the percentage, as a downloading tile does: a label changes each frame.
-        cz::VideoItemController* tile =
-            engine.find("Controller")->getComponent<cz::VideosSceneController>()->scrollContainer->child(0)->getComponent<cz::VideoItemController>();
+        cz::VideoItemController* tile = engine.find("Controller")
+                                            ->getComponent<cz::VideosSceneController>()
+                                            ->scrollContainer->child(0)
+                                            ->getComponent<cz::VideoItemController>();
         auto showProgress = [tile](float percent) {
             tile->containerProgreso->setActive(true);
             tile->lblProgreso->setText(std::to_string(int(percent)) + "%");
@@ -227,8 +233,9 @@ int main(int argc, char** argv) {
             Memory peak = before;
             std::vector<double> busy;
             const auto t0 = std::chrono::steady_clock::now();
-            owner->startSequence(cz::Downloader::downloadFromUrl(url, files.folder(), "big.mp4", showProgress,
-                                                                 std::getenv("CANTALUZ_BENCH_NO_DIGEST") ? cz::Downloader::Expected{} : expected));
+            owner->startSequence(
+                cz::Downloader::downloadFromUrl(url, files.folder(), "big.mp4", showProgress,
+                                                std::getenv("CANTALUZ_BENCH_NO_DIGEST") ? cz::Downloader::Expected{} : expected));
             while (!done) {
                 busy.push_back(frame());
                 const Memory m = memory();
@@ -266,22 +273,27 @@ int main(int argc, char** argv) {
     if (!serverPid.empty()) std::system(("kill " + serverPid).c_str());
     fs::remove_all(work);
     const double app = median(appMBs), curl = median(curlMBs), curlFsync = median(curlFsyncMBs);
-    std::printf("download of %ld MiB over HTTPS on the loopback, size and SHA-256 checked, the videos screen drawn every frame\n", megabytes);
+    std::printf("download of %ld MiB over HTTPS on the loopback, size and SHA-256 checked, the videos screen drawn every frame\n",
+                megabytes);
     std::printf("(medians of %d interleaved rounds; screen where the timing starts: %s)\n", rounds, shot.c_str());
-    std::printf("  throughput      app %7.1f MB/s   curl to a file %7.1f MB/s (app %.0f%% of it)   curl + fsync %7.1f MB/s (app %.0f%% of it)\n",
-                app, curl, curl > 0 ? 100 * app / curl : 0.0, curlFsync, curlFsync > 0 ? 100 * app / curlFsync : 0.0);
+    std::printf(
+        "  throughput      app %7.1f MB/s   curl to a file %7.1f MB/s (app %.0f%% of it)   curl + fsync %7.1f MB/s (app %.0f%% of it)\n",
+        app, curl, curl > 0 ? 100 * app / curl : 0.0, curlFsync, curlFsync > 0 ? 100 * app / curlFsync : 0.0);
     std::printf("  rounds (MB/s)  ");
-    for (int i = 0; i < rounds; ++i) std::printf("  app %.0f curl %.0f curl+fsync %.0f |", appMBs[size_t(i)], curlMBs[size_t(i)], curlFsyncMBs[size_t(i)]);
+    for (int i = 0; i < rounds; ++i)
+        std::printf("  app %.0f curl %.0f curl+fsync %.0f |", appMBs[size_t(i)], curlMBs[size_t(i)], curlFsyncMBs[size_t(i)]);
     std::printf("\n");
-    std::printf("  memory, first download: resident %+.1f MiB at its peak, %+.1f MiB after it (anonymous %+.1f peak, %+.1f after;"
-                " library and file pages %+.1f after; proportional share %+.1f after)\n",
-                peakFirst.residentMiB - beforeFirst.residentMiB, afterFirst.residentMiB - beforeFirst.residentMiB,
-                peakFirst.anonymousMiB - beforeFirst.anonymousMiB, afterFirst.anonymousMiB - beforeFirst.anonymousMiB,
-                (afterFirst.residentMiB - afterFirst.anonymousMiB) - (beforeFirst.residentMiB - beforeFirst.anonymousMiB),
-                afterFirst.proportionalMiB - beforeFirst.proportionalMiB);
+    std::printf(
+        "  memory, first download: resident %+.1f MiB at its peak, %+.1f MiB after it (anonymous %+.1f peak, %+.1f after;"
+        " library and file pages %+.1f after; proportional share %+.1f after)\n",
+        peakFirst.residentMiB - beforeFirst.residentMiB, afterFirst.residentMiB - beforeFirst.residentMiB,
+        peakFirst.anonymousMiB - beforeFirst.anonymousMiB, afterFirst.anonymousMiB - beforeFirst.anonymousMiB,
+        (afterFirst.residentMiB - afterFirst.anonymousMiB) - (beforeFirst.residentMiB - beforeFirst.anonymousMiB),
+        afterFirst.proportionalMiB - beforeFirst.proportionalMiB);
     if (rounds > 1)
-        std::printf("  memory, later downloads: resident %+.1f MiB at their peak (anonymous %+.1f)\n", peakLater.residentMiB, peakLater.anonymousMiB);
-    std::printf("  frame time p99  %.2f ms while downloading (%zu frames, longest %.2f ms), %.2f ms without\n", median(busyP99), frames,
-                longest, baseP99);
+        std::printf("  memory, later downloads: resident %+.1f MiB at their peak (anonymous %+.1f)\n", peakLater.residentMiB,
+                    peakLater.anonymousMiB);
+    std::printf("  frame time p99  %.2f ms while downloading (%zu frames, longest %.2f ms), %.2f ms without\n", median(busyP99),
+                frames, longest, baseP99);
     return 0;
 }

@@ -40,15 +40,15 @@
 #include <vector>
 
 #include "AppTypes.h"
+#include "common/KaraokePlayerController.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
-#include "common/KaraokePlayerController.h"
 #include "engine/Engine.h"
+#include "images/ImageBrowserController.h"
 #include "platform/Files.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 #include "platform/VirtualAudio.h"
-#include "images/ImageBrowserController.h"
 #include "stories/CuentosSceneController.h"
 #include "stories/OracionesSceneController.h"
 #include "toolkit/ScrollArea.h"
@@ -185,9 +185,9 @@ int main(int argc, char** argv) {
         auto* renderer = static_cast<cz::SdlRenderer*>(platform.renderer());
         // "Cuentos grid": level 3's tiles. "Cuentos scrolling": its longest story open, scrolling; then a story of
         // 50,000 characters. "Oraciones panel": a prayer's panel open, the prayer playing.
-        for (const std::string screen : {"Main", "Menu", "Karaoke playing", "Cuentos grid", "Cuentos scrolling",
-                                         "Cuentos 50000 scrolling", "Oraciones panel", "Imagenes", "Imagenes browsing",
-                                         "Videos"}) {
+        for (const std::string screen :
+             {"Main", "Menu", "Karaoke playing", "Cuentos grid", "Cuentos scrolling", "Cuentos 50000 scrolling",
+              "Oraciones panel", "Imagenes", "Imagenes browsing", "Videos"}) {
             if (only && screen != only) continue;
             std::string scene = screen.substr(0, screen.find(' '));
             if (scene == "Karaoke") scene = "Karoke";  // the screen file's name
@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
                     if (screen == "Cuentos 50000 scrolling") {
                         std::string text;
                         while (text.size() < 50000) text += item->getCuentoText() + "\n";
-                        item->setCuentoItem(item->getCuentoTitle(), item->getCuentoFileName(), text,
-                                            item->getCuentoSpriteName(), item->getCuentoSpriteName() + "_min");
+                        item->setCuentoItem(item->getCuentoTitle(), item->getCuentoFileName(), text, item->getCuentoSpriteName(),
+                                            item->getCuentoSpriteName() + "_min");
                     }
                     stories->onCuentoChangedFromCuentoItem(longest);
                     for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);

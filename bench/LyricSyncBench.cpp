@@ -15,9 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <string>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -57,8 +57,7 @@ struct AudioClock {
         std::lock_guard<std::mutex> g(lock);
         const long long target = from + (long long)(seconds * rate);
         for (size_t i = 1; i < buffers.size(); ++i)
-            if (buffers[i].second > target)
-                return buffers[i - 1].first + double(target - buffers[i - 1].second) / rate;
+            if (buffers[i].second > target) return buffers[i - 1].first + double(target - buffers[i - 1].second) / rate;
         return -1;
     }
     long long framesNow() {
@@ -160,8 +159,8 @@ int main(int argc, char** argv) {
     for (bool follow : {true, false}) {
         const Gaps g = run(assets, audio, key, follow);
         std::printf("%-32s lines %2zu (missed %zu)  largest gap %6.1f ms  95th percentile %6.1f ms\n",
-                    follow ? "following the audio position:" : "estimate from frame times:", g.lines, g.missed,
-                    g.largest * 1000, g.p95 * 1000);
+                    follow ? "following the audio position:" : "estimate from frame times:", g.lines, g.missed, g.largest * 1000,
+                    g.p95 * 1000);
     }
     cz::GameState::resetForTests();
     return 0;

@@ -67,7 +67,8 @@ Sequence KaraokePlayerController::SetSong(std::string songPath, std::function<vo
 }
 
 void KaraokePlayerController::showAsBlocked(bool blockedLook) {
-    for (GameObject* overlay : {btnPlayBlockedSprite, btnPauseBlockedSprite, btnStopBlockedSprite}) overlay->setActive(blockedLook);
+    for (GameObject* overlay : {btnPlayBlockedSprite, btnPauseBlockedSprite, btnStopBlockedSprite})
+        overlay->setActive(blockedLook);
     lblLoading->gameObject()->setActive(blockedLook);
 }
 
@@ -162,7 +163,8 @@ void KaraokePlayerController::finishSong() {
 Sequence KaraokePlayerController::tap(GameObject* item, void (KaraokePlayerController::*action)()) {
     if (blocked) return {};
     return guardedClick(item,
-                        {.testButton = false, .feedback = ClickGuard::Feedback::SecondarySound,
+                        {.testButton = false,
+                         .feedback = ClickGuard::Feedback::SecondarySound,
                          .freeButton = ClickGuard::Free::AfterFeedback},
                         [this, action] { (this->*action)(); });
 }

@@ -6,9 +6,7 @@
 
 namespace cz {
 
-void ButtonAtras::start() {
-    fadeController = findFadeController();
-}
+void ButtonAtras::start() { fadeController = findFadeController(); }
 
 Sequence ButtonAtras::clickBtnAtras(GameObject* item) {
     return guardedClick(item, {.holdButton = true, .release = ClickGuard::Release::Never}, [this] { goBack(); });

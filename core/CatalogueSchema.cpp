@@ -33,7 +33,9 @@ CatalogueSchema CatalogueSchema::parse(const std::string& json, const std::strin
         Log::error("El esquema " + file + " no describe los catálogos \"" + kind + "\": quedan vacíos.");
         return schema;
     }
-    auto text = [&](const char* key) { return rules->contains(key) && (*rules)[key].is_string() ? (*rules)[key].get<std::string>() : ""; };
+    auto text = [&](const char* key) {
+        return rules->contains(key) && (*rules)[key].is_string() ? (*rules)[key].get<std::string>() : "";
+    };
     schema.list = text("list");
     schema.levelList = text("level list");
     if (rules->contains("files") && (*rules)["files"].is_array())

@@ -32,8 +32,7 @@ std::vector<SongCredit> allSongs() {
             SongCredit c{s["title"].get<std::string>(), {}};
             if (s.contains("credits") && s["credits"].is_array())
                 for (const auto& r : s["credits"])
-                    if (CatalogueSchema::isTextPair(r))
-                        c.roles.emplace_back(r[0].get<std::string>(), r[1].get<std::string>());
+                    if (CatalogueSchema::isTextPair(r)) c.roles.emplace_back(r[0].get<std::string>(), r[1].get<std::string>());
             songs.push_back(std::move(c));
         }
     }
@@ -89,8 +88,8 @@ std::string creditsWithMarkup(const std::vector<std::string>& videoTitles) {
     }
     std::string videos = bold("Vídeos");
     for (const std::string& t : videoTitles) videos += "\n" + videoLines(t, true);
-    return firstLineBold(kProduction) + "\n\n" + songs + "\n\n" + firstLineBold(kNarration) + "\n\n" +
-           firstLineBold(kLegal) + "\n\n" + videos + "\n\n" + bold(kPrivacyHeading) + "\n<u>" + kPrivacyInvitation + "</u>";
+    return firstLineBold(kProduction) + "\n\n" + songs + "\n\n" + firstLineBold(kNarration) + "\n\n" + firstLineBold(kLegal) +
+           "\n\n" + videos + "\n\n" + bold(kPrivacyHeading) + "\n<u>" + kPrivacyInvitation + "</u>";
 }
 
 std::string creditsPlain(const std::vector<std::string>& videoTitles) {

@@ -9,7 +9,6 @@
 
 namespace cz {
 
-
 class ModalController : public Component {
 public:
     Label* lblModal = nullptr;

@@ -95,8 +95,7 @@ const std::vector<std::string>& settingKeys() {
     return names;
 }
 
-std::string applySetting(Settings& settings, const std::string& key, const std::string& value,
-                         const std::string& baseFolder) {
+std::string applySetting(Settings& settings, const std::string& key, const std::string& value, const std::string& baseFolder) {
     const Key* found = nullptr;
     for (const Key& k : keys())
         if (k.name == key) found = &k;
@@ -116,7 +115,8 @@ std::string applySetting(Settings& settings, const std::string& key, const std::
         if (std::string why = checkAddress(value); !why.empty()) return why;
     } else {
         if (value.front() == '~') return "~ is not expanded here: write the whole path, not " + value;
-        if (!baseFolder.empty() && fs::path(value).is_relative()) stored = (fs::path(baseFolder) / value).lexically_normal().string();
+        if (!baseFolder.empty() && fs::path(value).is_relative())
+            stored = (fs::path(baseFolder) / value).lexically_normal().string();
         if (std::string why = checkPath(found->kind, stored); !why.empty()) return why;
     }
     settings.*(found->field) = stored;

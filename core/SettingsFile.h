@@ -35,8 +35,7 @@ const std::vector<std::string>& settingKeys();
 
 /// Checks `value` for `key` and stores it in `settings`; a relative path is taken from
 /// `baseFolder` (empty: left as it is, for a flag). Returns "" or why the value is refused.
-std::string applySetting(Settings& settings, const std::string& key, const std::string& value,
-                         const std::string& baseFolder);
+std::string applySetting(Settings& settings, const std::string& key, const std::string& value, const std::string& baseFolder);
 
 /// Reads the file at `path` into `settings`; a file that does not exist sets nothing. Returns ""
 /// or one message naming the file and the line ("PATH:LINE: ...", or "PATH: ..." when the file

@@ -7,8 +7,8 @@
 namespace cz {
 
 const std::vector<std::string>& Utils::sceneNames() {
-    static const std::vector<std::string> names = {"Loading",      kSceneMain,      kSceneMenu,      kSceneKaraoke,
-                                                    kSceneVideos,   kSceneCuentos,   kSceneOraciones, kSceneImagenes};
+    static const std::vector<std::string> names = {"Loading",    kSceneMain,    kSceneMenu,      kSceneKaraoke,
+                                                   kSceneVideos, kSceneCuentos, kSceneOraciones, kSceneImagenes};
     return names;
 }
 
@@ -36,8 +36,6 @@ std::string Utils::colorKeyForLevel(int level) {
     return isLevel(level) ? "Level" + std::to_string(level) : "";
 }
 
-ColorScheme Utils::colorSchemeForCurrentLevel() {
-    return getColorSchemeForKey(colorKeyForLevel(currentLevel()));
-}
+ColorScheme Utils::colorSchemeForCurrentLevel() { return getColorSchemeForKey(colorKeyForLevel(currentLevel())); }
 
 }  // namespace cz

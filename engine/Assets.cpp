@@ -59,7 +59,8 @@ const SpriteFrame* Assets::sprite(const std::string& name, const std::string& co
     std::optional<SpriteFrame> frame;
     SpriteFrame f;
     if (!isPlainName(name) || !isPlainPath(collection)) {
-        Log::info("La imagen \"" + name + "\" de " + collection + " no tiene un nombre simple (sin carpetas ni punto al principio); se deja vacía.");
+        Log::info("La imagen \"" + name + "\" de " + collection +
+                  " no tiene un nombre simple (sin carpetas ni punto al principio); se deja vacía.");
         sprites_.emplace(path, std::nullopt);
         return nullptr;
     }
@@ -110,7 +111,8 @@ ClipId Assets::clip(const std::string& path, AudioKind kind) {
     if (it != clips_.end()) return it->second;
     ClipId id = 0;
     if (!isPlainPath(path)) {
-        Log::info("El sonido \"" + path + "\" no tiene un nombre simple (sin carpetas ni punto al principio); se deja sin sonido.");
+        Log::info("El sonido \"" + path +
+                  "\" no tiene un nombre simple (sin carpetas ni punto al principio); se deja sin sonido.");
     } else if (audio_) {
         if (auto bytes = read(path, {".ogg", ".wav"})) {
             id = audio_->loadClip(*bytes, kind);

@@ -306,7 +306,6 @@ void Engine::queuePointer(PointerPhase phase, Vec2 position) {
     pointerQueue_.push_back({phase, position});
 }
 
-
 namespace {
 struct Candidate {
     Component* component;

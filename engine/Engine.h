@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Assets.h"
-#include "SceneLoader.h"
 #include "Clock.h"
 #include "Component.h"
 #include "Devices.h"
@@ -20,6 +19,7 @@
 #include "HttpClient.h"
 #include "MainThread.h"
 #include "MoviePlayer.h"
+#include "SceneLoader.h"
 #include "Sequence.h"
 #include "Tweens.h"
 

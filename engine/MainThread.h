@@ -21,8 +21,10 @@ inline const std::thread::id kMainThreadId = std::this_thread::get_id();
 inline bool onMainThread() { return std::this_thread::get_id() == kMainThreadId; }
 
 [[noreturn]] inline void failOffMainThread(const char* function) {
-    std::fprintf(stderr, "cantaluz: %s was called off the main thread; the engine and its devices are used on "
-                 "the main thread only (engine/MainThread.h)\n", function);
+    std::fprintf(stderr,
+                 "cantaluz: %s was called off the main thread; the engine and its devices are used on "
+                 "the main thread only (engine/MainThread.h)\n",
+                 function);
     std::abort();
 }
 

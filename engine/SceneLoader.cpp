@@ -122,9 +122,7 @@ struct Nesting {
 
 class Builder {
 public:
-    Builder(std::string file, const SceneLoadOptions& options) : options_(options) {
-        sources_.push_back({std::move(file), ""});
-    }
+    Builder(std::string file, const SceneLoadOptions& options) : options_(options) { sources_.push_back({std::move(file), ""}); }
 
     std::unique_ptr<GameObject> screen(const Json& doc) {
         const Place top{&sources_.front(), "top level"};
@@ -161,14 +159,13 @@ private:
         const Place place = where + " \"" + shortened(name) + "\"";
         const Nesting nesting(depth_);
         if (depth_ > kDeepestObject)
-            fail(Place{place.source, shortened(place.where)},
-                 "objects nest more than " + std::to_string(kDeepestObject) + " deep here (widgets included): make the tree flatter");
+            fail(Place{place.source, shortened(place.where)}, "objects nest more than " + std::to_string(kDeepestObject) +
+                                                                  " deep here (widgets included): make the tree flatter");
         if (++objects_ > kMostObjects)
             fail(place, "the screen holds more than " + std::to_string(kMostObjects) +
                             " objects (widgets included): does a widget include another many times over?");
         for (auto& [key, value] : j.items()) {
-            if (!isObjectKey(key) && key != "components" && key != "children")
-                fail(place, "unknown key \"" + key + "\"");
+            if (!isObjectKey(key) && key != "components" && key != "children") fail(place, "unknown key \"" + key + "\"");
         }
         auto o = std::make_unique<GameObject>(name);
         GameObject* refFrame = frame ? frame : o.get();
@@ -210,7 +207,8 @@ private:
         if (std::find(including_.begin(), including_.end(), widget) != including_.end())
             fail(place, "the widget \"" + widget + "\" includes itself");
         const Json& doc = widgetDocument(widget, place);
-        sources_.push_back({"widgets/" + widget + ".json", " (included by " + kept(place).text() + place.source->includedBy + ")"});
+        sources_.push_back(
+            {"widgets/" + widget + ".json", " (included by " + kept(place).text() + place.source->includedBy + ")"});
         const Source* source = &sources_.back();
         including_.push_back(widget);
         std::unique_ptr<GameObject> o = object(doc, Place{source, "object"}, nullptr);
@@ -260,7 +258,8 @@ private:
             GameObject* target = below(widgetRoot, path);
             if (!target) fail(at, "the widget has no object \"" + path + "\"");
             Component* c = componentOfType(*target, type);
-            if (!c) fail(at, "the widget's object \"" + (path.empty() ? widgetRoot.name : path) + "\" has no " + type + " component");
+            if (!c)
+                fail(at, "the widget's object \"" + (path.empty() ? widgetRoot.name : path) + "\" has no " + type + " component");
             const FieldInfo* f = c->typeInfo()->field(fieldName);
             if (!f) fail(at, "unknown field \"" + fieldName + "\" of " + type);
             setField(*c, *f, value, at, frame);
@@ -280,8 +279,7 @@ private:
     // ---- Components and fields -------------------------------------------------------------------
 
     void component(GameObject& o, const Json& j, const Place& where, GameObject* frame) {
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-            fail(where, "a component needs a \"type\" string");
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) fail(where, "a component needs a \"type\" string");
         const std::string type = j["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::find(type);
         if (!info) fail(where, "unknown component type \"" + type + "\"");
@@ -327,7 +325,7 @@ private:
                 // A later value (an override) replaces an earlier one.
                 std::erase_if(refs_, [&](const PendingRef& r) { return r.component == &c && r.field == &f; });
                 if (value.is_null()) {
-                    f.set(c, f.kind == FieldKind::Handler ? FieldValue(Handler{})
+                    f.set(c, f.kind == FieldKind::Handler  ? FieldValue(Handler{})
                              : f.kind == FieldKind::Object ? FieldValue(static_cast<GameObject*>(nullptr))
                                                            : FieldValue(static_cast<Component*>(nullptr)));
                 } else {

@@ -1,10 +1,10 @@
 #include "Sequence.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
-#include <algorithm>
 
 #include "Clock.h"
 

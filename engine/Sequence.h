@@ -17,11 +17,11 @@
 // ends its own owner goes on to its next wait, then ends).
 // Write `bool ok = co_await x;` and then test `ok`; name a lambda before awaiting with it.
 
-#include "engine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "engine/Coroutine.h"
 
 namespace cz {
 

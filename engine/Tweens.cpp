@@ -93,21 +93,19 @@ void Tweens::step(float dt) {
         write(*t.object, t.property, f >= 1 ? t.to : lerp(t.from, t.to, applyEase(t.ease, f)));
         if (f >= 1) t.finished = true;
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }),
-                  tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }), tweens_.end());
 }
 
 void Tweens::forget(const GameObject* o) {
     for (auto& t : tweens_)
         if (t.object == o) t.finished = true;
     if (!tweens_.empty())
-        tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }),
-                      tweens_.end());
+        tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }), tweens_.end());
 }
 
 int Tweens::count(const GameObject* o) const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
-                                          [o](const Tween& t) { return !t.finished && (!o || t.object == o); }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [o](const Tween& t) { return !t.finished && (!o || t.object == o); }));
 }
 
 }  // namespace cz

@@ -42,8 +42,8 @@ struct Handler {
 
 enum class FieldKind { Bool, Int, Float, String, Color, Vec3, Object, ComponentRef, Handler, StringList, Choice };
 
-using FieldValue = std::variant<bool, int, float, std::string, Color, Vec3, GameObject*, Component*, Handler,
-                                std::vector<std::string>>;
+using FieldValue =
+    std::variant<bool, int, float, std::string, Color, Vec3, GameObject*, Component*, Handler, std::vector<std::string>>;
 
 /// One described field. A Choice is held in the FieldValue as the index of its name.
 struct FieldInfo {

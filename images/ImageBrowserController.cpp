@@ -45,9 +45,7 @@ void ImageBrowserController::setIndicators() {
     }
 }
 
-void ImageBrowserController::setColorScheme() {
-    sprBackground->color = Utils::colorSchemeForCurrentLevel().colorBottomBar;
-}
+void ImageBrowserController::setColorScheme() { sprBackground->color = Utils::colorSchemeForCurrentLevel().colorBottomBar; }
 
 void ImageBrowserController::showWithImageName(const std::string& imageName) {
     showBrowser();

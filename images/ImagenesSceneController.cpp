@@ -50,7 +50,8 @@ void ImagenesSceneController::keepShowablePictures() {
     auto& names = const_cast<std::vector<std::string>&>(getImageListForCurrentLevel());
     std::erase_if(names, [](const std::string& name) {
         if (isPlainName(name)) return false;
-        Log::info("La imagen \"" + name + "\" de la galería no tiene un nombre simple (sin carpetas ni punto al principio): se omite.");
+        Log::info("La imagen \"" + name +
+                  "\" de la galería no tiene un nombre simple (sin carpetas ni punto al principio): se omite.");
         return true;
     });
     if (names.size() <= kMostPictures) return;
@@ -60,7 +61,8 @@ void ImagenesSceneController::keepShowablePictures() {
 }
 
 const std::vector<std::string>& ImagenesSceneController::getImageListForCurrentLevel() const {
-    const std::vector<std::string>* lists[kLevelCount] = {&arraySpriteNamesLevel1, &arraySpriteNamesLevel2, &arraySpriteNamesLevel3};
+    const std::vector<std::string>* lists[kLevelCount] = {&arraySpriteNamesLevel1, &arraySpriteNamesLevel2,
+                                                          &arraySpriteNamesLevel3};
     return *lists[catalogueLevel(currentLevel()) - 1];
 }
 

@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/ReadAlongTimes.h"
+#include "common/TimeText.h"
 #include "core/CatalogueSchema.h"
 #include "core/ContentData.h"
 #include "core/Levels.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "common/ReadAlongTimes.h"
-#include "common/TimeText.h"
 
 namespace cz {
 
@@ -48,8 +48,7 @@ KaraokeLyrics::Level KaraokeLyrics::parseLevel(const std::string& json, const st
         }
         KaraokeLyrics::LineTable lines;
         for (const Json& line : song["lines"]) {
-            if (CatalogueSchema::isTimedLine(line))
-                lines.insert(line[0].get<float>(), line[1].get<std::string>());
+            if (CatalogueSchema::isTimedLine(line)) lines.insert(line[0].get<float>(), line[1].get<std::string>());
         }
         if (lines.empty()) {
             Log::info("La canción " + song["key"].get<std::string>() + " de " + file + " no tiene líneas: se omite.");
@@ -116,14 +115,17 @@ std::vector<std::vector<float>> KaraokeLyrics::wordTimesOfSong(const std::string
         size_t nearest = lines.size();
         for (size_t i = 0; i < lines.size(); ++i)
             if (std::fabs(lines[i].first - timed.time) <= 0.05f &&
-                (nearest == lines.size() || std::fabs(lines[i].first - timed.time) < std::fabs(lines[nearest].first - timed.time)))
+                (nearest == lines.size() ||
+                 std::fabs(lines[i].first - timed.time) < std::fabs(lines[nearest].first - timed.time)))
                 nearest = i;
         if (nearest == lines.size()) {
-            Log::info("La línea de " + file + " a los " + floatText(timed.time) + " s no es de ninguna línea de la canción: se omite.");
+            Log::info("La línea de " + file + " a los " + floatText(timed.time) +
+                      " s no es de ninguna línea de la canción: se omite.");
             continue;
         }
         if (wordEnds(lines[nearest].second).size() != timed.words.size()) {
-            Log::info("La línea \"" + lines[nearest].second + "\" de " + file + " no tiene las mismas palabras que la canción: sus palabras no se iluminan.");
+            Log::info("La línea \"" + lines[nearest].second + "\" de " + file +
+                      " no tiene las mismas palabras que la canción: sus palabras no se iluminan.");
             continue;
         }
         for (const TimedWord& w : timed.words) times[nearest].push_back(w.time);

@@ -65,7 +65,7 @@ void KaraokeSceneController::applyColorScheme() {
 // On the bar of the level's top-bar colour, where the unsung words are white: a sunny yellow on
 // blue, a deep plum on orange and on green (where yellow would hardly part from white).
 const Color KaraokeSceneController::kSungWordColors[3] = {Color::rgb255(255, 232, 110), Color::rgb255(112, 38, 120),
-                                                           Color::rgb255(88, 36, 112)};
+                                                          Color::rgb255(88, 36, 112)};
 
 void KaraokeSceneController::onWordsLit(const std::string& line, size_t litBytes) {
     if (lblLyricLine1->text == line) lblLyricLine1->setHighlight(0, litBytes);

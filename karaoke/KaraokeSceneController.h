@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "common/KaraokePlayerController.h"
+#include "common/SongItemController.h"
 #include "core/SceneController.h"
 #include "karaoke/KaraokeLyrics.h"
-#include "common/KaraokePlayerController.h"
 #include "karaoke/KaraokeSongController.h"
-#include "common/SongItemController.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "common/KaraokePlayerController.h"
 #include "common/ReadAlongTimes.h"
 #include "common/TimeText.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace cz {
 
@@ -14,7 +14,8 @@ void KaraokeSongController::loadSongForKaraoke(const std::string& songFileName) 
     auto song = std::make_unique<KaraokeSong>();
     song->dictLyrics = &KaraokeLyrics::getLyricsForSong(songFileName);
     for (const auto& [time, line] : *song->dictLyrics) song->listKeys.push_back(time);
-    song->wordTimes = KaraokeLyrics::wordTimesOfSong(KaraokeLyrics::kSongsFolder + "/" + KaraokeLyrics::recordingOfSong(songFileName),
+    song->wordTimes = KaraokeLyrics::wordTimesOfSong(KaraokeLyrics::kSongsFolder + "/" +
+                                                         KaraokeLyrics::recordingOfSong(songFileName),
                                                      *song->dictLyrics);
     thisSong = std::move(song);
     litLine = -1;

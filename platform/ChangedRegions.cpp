@@ -38,8 +38,8 @@ void addChangedRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
 }
 
 std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<DrawCommand>& now, const std::vector<SDL_Rect>& clips,
-                                                    const std::vector<DrawCommand>& before, size_t first,
-                                                    size_t redrawnFrom, int viewW, int viewH,
+                                                    const std::vector<DrawCommand>& before, size_t first, size_t redrawnFrom,
+                                                    int viewW, int viewH,
                                                     const std::function<bool(const DrawCommand&)>& cutsCleanly) {
     if (clips.size() != now.size()) return std::nullopt;
     // The frames as a common beginning, a common end, and between them what `now` has instead of

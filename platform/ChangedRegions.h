@@ -29,8 +29,8 @@ void addChangedRegion(std::vector<SDL_Rect>& regions, SDL_Rect r);
 /// `cutsCleanly` says whether a command drawn cut by a clip gives the same pixels as drawn whole
 /// (DrawCommand::cutsCleanly, or more where the renderer knows its pictures).
 std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<DrawCommand>& now, const std::vector<SDL_Rect>& clips,
-                                                    const std::vector<DrawCommand>& before, size_t first,
-                                                    size_t redrawnFrom, int viewW, int viewH,
+                                                    const std::vector<DrawCommand>& before, size_t first, size_t redrawnFrom,
+                                                    int viewW, int viewH,
                                                     const std::function<bool(const DrawCommand&)>& cutsCleanly = nullptr);
 
 }  // namespace cz

@@ -19,11 +19,11 @@ namespace {
 constexpr int kIdlePollMs = 60 * 1000;
 
 // libcurl, with its TLS and crypto libraries, is loaded with the first transfer.
-#define CURL_FUNCTIONS(X)                                                                           \
-    X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_cleanup) \
-    X(curl_easy_strerror) X(curl_multi_init) X(curl_multi_add_handle) X(curl_multi_remove_handle)     \
-    X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_poll) X(curl_multi_wakeup) X(curl_multi_cleanup)        \
-    X(curl_slist_append) X(curl_slist_free_all) X(curl_easy_header)
+#define CURL_FUNCTIONS(X)                                                                                                     \
+    X(curl_global_init)                                                                                                       \
+    X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_cleanup) X(curl_easy_strerror) X(curl_multi_init)  \
+        X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_poll) \
+            X(curl_multi_wakeup) X(curl_multi_cleanup) X(curl_slist_append) X(curl_slist_free_all) X(curl_easy_header)
 struct CurlApi {
     CZ_LIBRARY_FIELDS(CURL_FUNCTIONS)
 };
@@ -193,7 +193,8 @@ struct CurlHttpClient::Worker {
         else if (length >= 0 && received < uint64_t(length))
             error = "body cut after " + std::to_string(received) + " of " + std::to_string(length) + " bytes";
         else if (length >= 0 && received > uint64_t(length))
-            error = "the body is longer (" + std::to_string(received) + " bytes) than the " + std::to_string(length) + " announced";
+            error = "the body is longer (" + std::to_string(received) + " bytes) than the " + std::to_string(length) +
+                    " announced";
         if (error.empty() && s->finishSink && s->sink && !s->sink->finish()) error = "the body could not be flushed to disk";
         curl().curl_multi_remove_handle(multi, s->easy);
         curl().curl_easy_cleanup(s->easy);
@@ -305,9 +306,7 @@ private:
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(std::string caFile) : worker_(std::make_shared<Worker>()) {
-    worker_->caFile = std::move(caFile);
-}
+CurlHttpClient::CurlHttpClient(std::string caFile) : worker_(std::make_shared<Worker>()) { worker_->caFile = std::move(caFile); }
 
 void CurlHttpClient::startWorker() {
     curl().curl_global_init(CURL_GLOBAL_DEFAULT);

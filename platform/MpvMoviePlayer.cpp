@@ -16,10 +16,10 @@ namespace cz {
 namespace {
 
 // libmpv and the two hundred libraries it brings are loaded when the first movie plays.
-#define MPV_FUNCTIONS(X)                                                                        \
-    X(mpv_create) X(mpv_set_option_string) X(mpv_initialize) X(mpv_command_string) X(mpv_command) \
-    X(mpv_command_ret) X(mpv_free_node_contents) X(mpv_set_property_string) X(mpv_wait_event) X(mpv_error_string)   \
-    X(mpv_terminate_destroy)
+#define MPV_FUNCTIONS(X)                                                                                                         \
+    X(mpv_create)                                                                                                                \
+    X(mpv_set_option_string) X(mpv_initialize) X(mpv_command_string) X(mpv_command) X(mpv_command_ret) X(mpv_free_node_contents) \
+        X(mpv_set_property_string) X(mpv_wait_event) X(mpv_error_string) X(mpv_terminate_destroy)
 struct MpvApi {
     CZ_LIBRARY_FIELDS(MPV_FUNCTIONS)
 };
@@ -145,7 +145,8 @@ bool MpvMoviePlayer::start(const MovieOptions& options) {
         return false;
     }
     if (ownWindow_)
-        for (const char* bind : {"keybind ESC stop", "keybind BS stop", "keybind SPACE cycle pause"}) api->mpv_command_string(mpv_, bind);
+        for (const char* bind : {"keybind ESC stop", "keybind BS stop", "keybind SPACE cycle pause"})
+            api->mpv_command_string(mpv_, bind);
     return true;
 }
 
@@ -171,7 +172,8 @@ void MpvMoviePlayer::play(const std::string& url, const MovieOptions& options) {
     currentEntry_ = -1;
     if (result.format == MPV_FORMAT_NODE_MAP)
         for (int i = 0; i < result.u.list->num; ++i)
-            if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 && result.u.list->values[i].format == MPV_FORMAT_INT64)
+            if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64)
                 currentEntry_ = result.u.list->values[i].u.int64;
     mpvApi()->mpv_free_node_contents(&result);
     playing_ = true;

@@ -56,9 +56,7 @@ PictureLook examinePicture(const SDL_Surface* s) {
         return look;
     }
     // Grown from the middle pixel one row or column at a time while the new one is all its colour.
-    auto at = [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(rows + size_t(y) * size_t(s->pitch))[x];
-    };
+    auto at = [&](int x, int y) { return reinterpret_cast<const Uint32*>(rows + size_t(y) * size_t(s->pitch))[x]; };
     const Uint32 c = at(s->w / 2, s->h / 2);
     int x0 = s->w / 2, y0 = s->h / 2, x1 = x0 + 1, y1 = y0 + 1;  // [x0, x1) x [y0, y1)
     auto column = [&](int x) {
@@ -88,8 +86,8 @@ bool PictureLook::solidWithin(const SDL_Rect& src, Uint32& argb) const {
         argb = colour;
         return true;
     }
-    if (plain.w <= 0 || src.w <= 0 || src.h <= 0 || src.x < plain.x || src.y < plain.y ||
-        src.x + src.w > plain.x + plain.w || src.y + src.h > plain.y + plain.h)
+    if (plain.w <= 0 || src.w <= 0 || src.h <= 0 || src.x < plain.x || src.y < plain.y || src.x + src.w > plain.x + plain.w ||
+        src.y + src.h > plain.y + plain.h)
         return false;
     argb = plainColour;
     return true;

@@ -13,8 +13,7 @@ SDL_Surface* decodePng(const Bytes& encoded) {
     if (encoded.empty() || !png_image_begin_read_from_memory(&image, encoded.data(), encoded.size())) return nullptr;
     // ARGB8888 is one 32-bit word per pixel: B, G, R, A in memory on little-endian machines.
     image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         png_image_free(&image);
         return nullptr;

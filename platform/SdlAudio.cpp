@@ -19,8 +19,7 @@ namespace cz {
 namespace {
 
 // libvorbisfile decodes the OGG clips; it is opened with the first one.
-#define VORBISFILE_FUNCTIONS(X) \
-    X(ov_open_callbacks) X(ov_clear) X(ov_read) X(ov_pcm_seek) X(ov_pcm_total) X(ov_info)
+#define VORBISFILE_FUNCTIONS(X) X(ov_open_callbacks) X(ov_clear) X(ov_read) X(ov_pcm_seek) X(ov_pcm_total) X(ov_info)
 struct VorbisApi {
     CZ_LIBRARY_FIELDS(VORBISFILE_FUNCTIONS)
 };
@@ -80,8 +79,7 @@ public:
         const vorbis_info* info = api->ov_info(&d->vf_, -1);
         if (!info || info->rate <= 0 || info->channels <= 0) return nullptr;
         d->rate_ = int(info->rate);
-        d->convert_ = SDL_NewAudioStream(AUDIO_S16LSB, Uint8(info->channels), d->rate_, AUDIO_F32SYS,
-                                         kOutputChannels, kRate);
+        d->convert_ = SDL_NewAudioStream(AUDIO_S16LSB, Uint8(info->channels), d->rate_, AUDIO_F32SYS, kOutputChannels, kRate);
         if (!d->convert_) return nullptr;
         return d;
     }
@@ -151,10 +149,9 @@ bool decodeWav(const Bytes& encoded, std::vector<float>& out) {
     SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(encoded.data(), int(encoded.size())), 1, &format, &data, &length))
-        return false;
-    SDL_AudioStream* convert = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS,
-                                                  kOutputChannels, kRate);
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(encoded.data(), int(encoded.size())), 1, &format, &data, &length)) return false;
+    SDL_AudioStream* convert = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS, kOutputChannels,
+                                                  kRate);
     bool ok = convert && SDL_AudioStreamPut(convert, data, int(length)) == 0 && SDL_AudioStreamFlush(convert) == 0;
     if (ok) {
         out.resize(size_t(SDL_AudioStreamAvailable(convert)) / sizeof(float));
@@ -169,8 +166,7 @@ bool decodeOggWhole(const Bytes& encoded, std::vector<float>& out) {
     std::unique_ptr<OggDecoder> d = OggDecoder::open(encoded);
     if (!d) return false;
     float buffer[kBufferFrames * kOutputChannels];
-    for (int n; (n = d->read(buffer, kBufferFrames)) > 0;)
-        out.insert(out.end(), buffer, buffer + n * kOutputChannels);
+    for (int n; (n = d->read(buffer, kBufferFrames)) > 0;) out.insert(out.end(), buffer, buffer + n * kOutputChannels);
     return !out.empty();
 }
 
@@ -347,8 +343,7 @@ struct SdlAudio::Impl {
 
 // The sound card is opened with the first clip, not at start-up: asking the system for it (and
 // trying its sound servers in turn where there is none) takes longer than drawing the first frame.
-SdlAudio::SdlAudio(double closeAfterRestSeconds, std::optional<double> outputLatency)
-    : impl_(std::make_unique<Impl>()) {
+SdlAudio::SdlAudio(double closeAfterRestSeconds, std::optional<double> outputLatency) : impl_(std::make_unique<Impl>()) {
     CZ_MAIN_THREAD_GUARD();
     impl_->closeAfterRest = closeAfterRestSeconds;
     impl_->latencyGiven = outputLatency;

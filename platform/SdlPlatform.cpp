@@ -313,9 +313,7 @@ void SdlPlatform::toggleFullscreen() {
     if (d.renderer) d.renderer->invalidate();
 }
 
-bool SdlPlatform::fullscreen() const {
-    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN);
-}
+bool SdlPlatform::fullscreen() const { return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN); }
 
 bool SdlPlatform::pollEvents(Engine& engine) {
     Impl& d = *impl_;
@@ -338,16 +336,10 @@ bool SdlPlatform::pollEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING:
-                running = false;
-                break;
+            case SDL_APP_TERMINATING: running = false; break;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND:
-                setSuspended(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                setSuspended(false);
-                break;
+            case SDL_APP_DIDENTERBACKGROUND: setSuspended(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: setSuspended(false); break;
             case SDL_WINDOWEVENT:
                 if (d.renderer && showsWindowAgain(e.window.event)) d.renderer->invalidate();
                 break;
@@ -394,8 +386,7 @@ bool SdlPlatform::pollEvents(Engine& engine) {
                 engine.queuePointer(PointerPhase::Up, d.lastPointer);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     return running;
@@ -456,10 +447,8 @@ std::string defaultDataFolder() {
 }
 
 void SdlLogSink::write(LogLevel level, const std::string& message) {
-    if (level == LogLevel::Error)
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
-    else
-        SDL_Log("%s", message.c_str());
+    if (level == LogLevel::Error) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+    else SDL_Log("%s", message.c_str());
 }
 
 }  // namespace cz
@@ -485,9 +474,10 @@ namespace {
 
 // Xlib is already in the process (SDL's X11 driver opened it); it is bound when the first film
 // needs its window, so that the program links nothing more.
-#define X11_FUNCTIONS(X)                                                                     \
-    X(XCreateSimpleWindow) X(XMapWindow) X(XUnmapWindow) X(XMoveResizeWindow) X(XDestroyWindow) \
-    X(XSync) X(XSetErrorHandler) X(XGetErrorText) X(XBlackPixel) X(XDefaultScreen)
+#define X11_FUNCTIONS(X)                                                                                               \
+    X(XCreateSimpleWindow)                                                                                             \
+    X(XMapWindow) X(XUnmapWindow) X(XMoveResizeWindow) X(XDestroyWindow) X(XSync) X(XSetErrorHandler) X(XGetErrorText) \
+        X(XBlackPixel) X(XDefaultScreen)
 struct X11Api {
     CZ_LIBRARY_FIELDS(X11_FUNCTIONS)
 };

@@ -492,9 +492,7 @@ struct SdlRenderer::Impl {
                 return;
             }
             SDL_RenderCopyF(renderer, t, &src, &dst);
-        }
-        else
-            SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
+        } else SDL_RenderCopyExF(renderer, t, &src, &dst, c.angle, nullptr, c.flip);
     }
 
     /// Whether a command paints every pixel of the view opaquely, hiding all drawn before it.
@@ -533,9 +531,7 @@ struct SdlRenderer::Impl {
                     SDL_RenderClear(renderer);
                     break;
                 case DrawCommand::Kind::Texture:
-                case DrawCommand::Kind::Fill:
-                    draw(c);
-                    break;
+                case DrawCommand::Kind::Fill: draw(c); break;
                 case DrawCommand::Kind::Clip: {
                     const SDL_Rect rect{c.srcX, c.srcY, c.srcW, c.srcH};
                     SDL_RenderSetClipRect(renderer, &rect);
@@ -638,8 +634,7 @@ TextureId SdlRenderer::loadTexture(const Bytes& encoded, int& width, int& height
     }
     // Kept to be made again for another scale, like a packaged picture.
     auto kept = std::make_shared<const Bytes>(encoded);
-    return loadPicture([kept](float) { return std::optional<PictureFile>(PictureFile{*kept, kPictureDensity}); }, width,
-                       height);
+    return loadPicture([kept](float) { return std::optional<PictureFile>(PictureFile{*kept, kPictureDensity}); }, width, height);
 }
 
 TextureId SdlRenderer::loadPicture(const PictureReader& read, int& width, int& height) {
@@ -788,8 +783,7 @@ std::string SdlRenderer::screenshot(const std::string& path) {
     std::string error;
     if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) != 0)
         error = std::string("No se pudo leer la pantalla para la captura: ") + SDL_GetError();
-    else
-        error = writePng(surface, path);
+    else error = writePng(surface, path);
     SDL_FreeSurface(surface);
     SDL_RenderPresent(d.renderer);
     return error;

@@ -10,7 +10,8 @@
 //
 // Its pieces: the frame's draw list (DrawList.h), the picture cache (PictureCache.h), the still
 // layer (StillLayer.h), the changed regions (ChangedRegions.h), the stretched copies
-// (StretchedCopies.h) and the letterbox bars (LetterboxBars.h). CANTALUZ_SHOW_REDRAW=1 outlines every region drawn again in the window.
+// (StretchedCopies.h) and the letterbox bars (LetterboxBars.h). CANTALUZ_SHOW_REDRAW=1 outlines every region drawn again in the
+// window.
 //
 // Source rectangles are in texture pixels, except for text textures, whose callers only know
 // their size in design pixels (TextTexture::size): theirs are in those design pixels.

@@ -47,9 +47,9 @@ private:
 #define CZ_LIBRARY_FIELDS(list) list(CZ_LIBRARY_FIELD)
 #define CZ_LIBRARY_BIND(name) library_.bind(api_.name, #name);
 /// Binds every function of `list` in `api` from `library` (both plain names in scope).
-#define CZ_LIBRARY_BIND_ALL(library, api, list)              \
-    do {                                                     \
-        auto& library_ = (library);                          \
-        auto& api_ = (api);                                  \
-        list(CZ_LIBRARY_BIND)                                \
+#define CZ_LIBRARY_BIND_ALL(library, api, list) \
+    do {                                        \
+        auto& library_ = (library);             \
+        auto& api_ = (api);                     \
+        list(CZ_LIBRARY_BIND)                   \
     } while (false)

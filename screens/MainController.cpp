@@ -59,13 +59,10 @@ Sequence MainController::showTitle() {
 
 void MainController::showCreditos() {
     containerCreditos->setActive(true);
-    if (lblCreditosSinFormato->gameObject()->activeInHierarchy())
-        trSpriteLinkCreditos->localPosition = {-33, -2371, 0};
+    if (lblCreditosSinFormato->gameObject()->activeInHierarchy()) trSpriteLinkCreditos->localPosition = {-33, -2371, 0};
 }
 
-void MainController::hideCreditos() {
-    containerCreditos->setActive(false);
-}
+void MainController::hideCreditos() { containerCreditos->setActive(false); }
 
 void MainController::openUrl(const std::string& url) {
     if (Browser* b = Engine::current()->browser()) b->openUrl(url);
@@ -81,7 +78,9 @@ Sequence MainController::clickLevelItem(GameObject* item) {
     };
     // Neither flag is cleared: the screen is about to be left.
     return guardedClick(item,
-                        {.screenBlocked = &blockedButtons, .feedback = ClickGuard::Feedback::Sound, .holdButton = true,
+                        {.screenBlocked = &blockedButtons,
+                         .feedback = ClickGuard::Feedback::Sound,
+                         .holdButton = true,
                          .release = ClickGuard::Release::Never},
                         chooseLevel);
 }
@@ -95,9 +94,7 @@ Sequence MainController::panelClick(GameObject* item, bool show) {
 }
 
 Sequence MainController::clickBtnLibros(GameObject* item) {
-    auto books = [this] {
-        return GameState::Instance().Language() == Utils::kIdiomaCastellano ? kLibrosURL_ES : kLibrosURL_CAT;
-    };
+    auto books = [this] { return GameState::Instance().Language() == Utils::kIdiomaCastellano ? kLibrosURL_ES : kLibrosURL_CAT; };
     return linkClick(item, 0.3, books);
 }
 
@@ -115,10 +112,10 @@ Sequence MainController::clickLinkAtInfo(GameObject* item) {
 
 Sequence MainController::linkClick(GameObject* item, double delay, std::function<std::string()> address) {
     // The link's own flag is not tested: only the screen's.
-    return guardedClick(item,
-                        {.screenBlocked = &blockedButtons, .testButton = false, .delay = delay,
-                         .release = ClickGuard::Release::BeforeAction},
-                        [this, address] { openUrl(address()); });
+    return guardedClick(
+        item,
+        {.screenBlocked = &blockedButtons, .testButton = false, .delay = delay, .release = ClickGuard::Release::BeforeAction},
+        [this, address] { openUrl(address()); });
 }
 
 }  // namespace cz

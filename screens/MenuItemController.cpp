@@ -28,8 +28,7 @@ void MenuItemController::initWithItem(const MenuItem& _menuItem) {
         else if (scene == Utils::kSceneOraciones) prefix = kSpriteNameOraciones;
         else if (scene == Utils::kSceneVideos) prefix = kSpriteNameVideos;
         else if (scene == Utils::kSceneImagenes) prefix = kSpriteNameImagenes;
-        if (!prefix.empty())
-            sprItem->setSprite(prefix + std::to_string(currentLevel()));
+        if (!prefix.empty()) sprItem->setSprite(prefix + std::to_string(currentLevel()));
     }
     setColorScheme();
 }

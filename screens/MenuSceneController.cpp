@@ -41,9 +41,7 @@ void MenuSceneController::setLocalizedTexts() {
                                   std::to_string(currentLevel())));
 }
 
-void MenuSceneController::applyColorScheme() {
-    sprTopBar->color = colorScheme.colorTopBar;
-}
+void MenuSceneController::applyColorScheme() { sprTopBar->color = colorScheme.colorTopBar; }
 
 Sequence MenuSceneController::setMenuItems() {
     // The place is worked out after each tile is made: the first tile sits one column in.
@@ -74,7 +72,8 @@ Sequence MenuSceneController::clickBtnItemMenu(GameObject* item) {
         else if (item->tag == Utils::kTagOraciones) scene = Utils::kSceneOraciones;
         if (!scene.empty() && fadeController) startSequence(fadeController->goToScene(scene));
     };
-    return guardedClick(item, {.screenBlocked = &blockedButtons, .holdButton = true, .release = ClickGuard::Release::Never}, open);
+    return guardedClick(item, {.screenBlocked = &blockedButtons, .holdButton = true, .release = ClickGuard::Release::Never},
+                        open);
 }
 
 }  // namespace cz

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SceneController.h"
 #include "common/KaraokePlayerController.h"
+#include "core/SceneController.h"
 #include "stories/CuentoItemController.h"
 #include "stories/CuentosTexts.h"
 #include "stories/ReadAlong.h"

@@ -4,8 +4,8 @@
 #include "core/Levels.h"
 #include "core/LocalizedMessages.h"
 #include "core/TextCase.h"
-#include "engine/Log.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "toolkit/ItemList.h"
 #include "toolkit/TextTap.h"
 
@@ -75,8 +75,8 @@ Sequence OracionesSceneController::setSongItems(std::function<void(bool)> finish
     auto addEntry = [&](int counter) {
         const auto& [key, text] = (*dictSongLyrics)[size_t(counter)];
         GameObject* entry = cloneItem(*songItemToInstantiate, *containerSongItems, {posX, posY, 0});
-        entry->getComponent<SongItemController>()->setSongItem(size_t(counter) < titles.size() ? titles[size_t(counter)] : "", key,
-                                                               text, colorScheme.colorFont, colorScheme.colorBottomBar);
+        entry->getComponent<SongItemController>()->setSongItem(size_t(counter) < titles.size() ? titles[size_t(counter)] : "",
+                                                               key, text, colorScheme.colorFont, colorScheme.colorBottomBar);
         popIn(*entry);
         posY -= offsetY;
         if (counter == 11) {

@@ -19,13 +19,13 @@
 #include <functional>
 #include <string>
 
-#include "core/SceneController.h"
 #include "common/KaraokePlayerController.h"
 #include "common/SongItemController.h"
+#include "core/SceneController.h"
 #include "stories/OracionesLyrics.h"
 #include "stories/ReadAlong.h"
-#include "toolkit/ScrollArea.h"
 #include "toolkit/Label.h"
+#include "toolkit/ScrollArea.h"
 #include "toolkit/Sprite.h"
 
 namespace cz {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "common/KaraokePlayerController.h"
 #include "common/TimeText.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScrollArea.h"
 
@@ -63,7 +63,8 @@ void ReadAlong::update(float frameSeconds) {
     if (k) label_->setHighlight(spans_[*k].begin, spans_[*k].end);
     else label_->clearHighlight();
     if (scroll_) {
-        if (std::fabs(scroll_->scrollPosition() - expectedScroll_) > 0.01f || (scroll_->scrollBar && scroll_->scrollBar->held())) {
+        if (std::fabs(scroll_->scrollPosition() - expectedScroll_) > 0.01f ||
+            (scroll_->scrollBar && scroll_->scrollBar->held())) {
             childScrolledAt_ = clock_;
             glideTarget_.reset();
         }

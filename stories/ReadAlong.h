@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
 #include "common/ReadAlongTimes.h"
+#include "engine/Math.h"
 
 namespace cz {
 

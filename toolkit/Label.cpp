@@ -33,8 +33,9 @@ const TextLayoutResult& Label::layout() const {
         const size_t length = utf8Length(text);
         std::string shown;
         if (length > kMaxCharacters) {
-            Log::info("Un texto de " + std::to_string(length) + " caracteres es demasiado largo para una etiqueta: se muestran los " +
-                      std::to_string(kMaxCharacters) + " primeros.");
+            Log::info("Un texto de " + std::to_string(length) +
+                      " caracteres es demasiado largo para una etiqueta: se muestran los " + std::to_string(kMaxCharacters) +
+                      " primeros.");
             shown = utf8Prefix(text, kMaxCharacters);
         }
         const std::string& laid = length > kMaxCharacters ? shown : text;
@@ -58,9 +59,7 @@ Vec2 Label::lineOrigin(const TextLayoutResult& l, size_t i) const {
     return {alignedLeft(l.lines[i].width), blockTop(l) - l.lineHeight * float(i)};
 }
 
-float Label::fitScale(const TextLayoutResult& l) const {
-    return fitWidth > 0 && l.width > fitWidth ? fitWidth / l.width : 1;
-}
+float Label::fitScale(const TextLayoutResult& l) const { return fitWidth > 0 && l.width > fitWidth ? fitWidth / l.width : 1; }
 
 Vec2 Label::toWorld(const TextLayoutResult& l, Vec2 local) const {
     const float fit = fitScale(l);
@@ -129,7 +128,8 @@ void Label::buildLine(Renderer& r, const TextLayoutResult& l, size_t i) const {
     for (const TextPiece& p : l.lines[i].pieces) {
         const size_t end = p.begin + p.text.size();
         const bool lit = litBegin < litEnd;
-        const size_t cuts[] = {p.begin, lit ? std::clamp(litBegin, p.begin, end) : end, lit ? std::clamp(litEnd, p.begin, end) : end, end};
+        const size_t cuts[] = {p.begin, lit ? std::clamp(litBegin, p.begin, end) : end,
+                               lit ? std::clamp(litEnd, p.begin, end) : end, end};
         for (int k = 0; k < 3; ++k) {
             const size_t a = cuts[k], b = cuts[k + 1];
             if (a >= b) continue;
@@ -240,7 +240,8 @@ void Label::draw(Renderer& r) const {
             const TextTexture& t = s.texture;
             const Vec2 centre = toWorld(l, {origin.x + s.x + t.size.x / 2, origin.y - l.lineHeight / 2});
             const Color& c = s.lit ? lit : color;
-            if (t.id) r.drawTexture(t.id, {0, 0, t.size.x, t.size.y}, centre, {t.size.x * scale.x, t.size.y * scale.y}, rotation, c);
+            if (t.id)
+                r.drawTexture(t.id, {0, 0, t.size.x, t.size.y}, centre, {t.size.x * scale.x, t.size.y * scale.y}, rotation, c);
             if (s.underline) {
                 const Vec2 a = toWorld(l, {origin.x + s.x, origin.y - l.lineHeight * 0.86f});
                 r.fillRect({a.x, a.y, s.width * scale.x, std::max(1.5f, size * 0.07f) * scale.y}, c);

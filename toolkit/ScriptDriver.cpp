@@ -17,9 +17,9 @@
 #include "toolkit/FieldText.h"
 #include "toolkit/Label.h"
 #include "toolkit/Monkey.h"
-#include "toolkit/TextLayout.h"
 #include "toolkit/Selector.h"
 #include "toolkit/Sprite.h"
+#include "toolkit/TextLayout.h"
 
 namespace cz {
 
@@ -117,9 +117,7 @@ std::string checkField(const GameObject& o, const std::string& typeAndField, con
 
 }  // namespace
 
-GameObject* ScriptDriver::select(const std::string& selector) const {
-    return selectObject(engine_.sceneRoot(), selector);
-}
+GameObject* ScriptDriver::select(const std::string& selector) const { return selectObject(engine_.sceneRoot(), selector); }
 
 std::string ScriptDriver::dumpTree() const {
     std::ostringstream out;
@@ -136,8 +134,8 @@ std::string ScriptDriver::dumpTree() const {
                 std::string shown = utf8Prefix(l->text, 40);  // whole characters: "Jesús", never "Jes\xc3"
                 for (char& ch : shown)
                     if (ch == '\n') ch = ' ';
-                out << "=\"" << shown << "\" bounds(" << numberText(b.x) << ", " << numberText(b.y) << ", "
-                    << numberText(b.w) << " x " << numberText(b.h) << ")";
+                out << "=\"" << shown << "\" bounds(" << numberText(b.x) << ", " << numberText(b.y) << ", " << numberText(b.w)
+                    << " x " << numberText(b.h) << ")";
             }
             if (auto* s = dynamic_cast<SpriteBase*>(c.get())) out << "=" << s->spriteName;
         }
@@ -199,8 +197,8 @@ void ScriptDriver::advanceOnWallClock(int frames) {
     for (int i = 1; i <= frames && !stopped(); ++i) {
         engine_.frame(host_.frameSeconds);
         logHighlights();
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<WallClock::duration>(
-                                                  std::chrono::duration<double>(i * host_.frameSeconds)));
+        std::this_thread::sleep_until(
+            start + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(i * host_.frameSeconds)));
     }
 }
 
@@ -273,9 +271,9 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
         return "";
     }
     if (cmd == "key" && w.size() == 2) {
-        static const std::pair<const char*, Key> names[] = {{"Left", Key::Left},     {"Right", Key::Right}, {"Up", Key::Up},
-                                                             {"Down", Key::Down},     {"Escape", Key::Escape},
-                                                             {"Back", Key::Back},     {"Enter", Key::Enter}, {"F11", Key::F11}};
+        static const std::pair<const char*, Key> names[] = {{"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},
+                                                            {"Down", Key::Down},   {"Escape", Key::Escape}, {"Back", Key::Back},
+                                                            {"Enter", Key::Enter}, {"F11", Key::F11}};
         for (auto& [name, key] : names) {
             if (w[1] != name) continue;
             engine_.queueKey(key);
@@ -370,13 +368,13 @@ std::string ScriptDriver::runLine(const std::vector<std::string>& w) {
 
 std::string ScriptDriver::expect(const std::vector<std::string>& w) {
     const std::string& what = w[1];
-    if (what == "scene" && w.size() == 3)
-        return engine_.sceneName() == w[2] ? "" : "the loaded screen is " + engine_.sceneName();
+    if (what == "scene" && w.size() == 3) return engine_.sceneName() == w[2] ? "" : "the loaded screen is " + engine_.sceneName();
     if ((what == "log" || what == "no-log" || what == "log-count") && w.size() >= 3) {
         if (!host_.log) return "no log recorder";
         const int n = host_.log->count(w[2]);
         if (what == "log") return n > 0 ? "" : "no such line since the last mark" + incompleteLog();
-        if (what == "no-log") return n == 0 && host_.log->complete() ? "" : "found " + std::to_string(n) + " such lines" + incompleteLog();
+        if (what == "no-log")
+            return n == 0 && host_.log->complete() ? "" : "found " + std::to_string(n) + " such lines" + incompleteLog();
         float want;
         if (w.size() != 4 || !parseFloat(w[3], want)) return "log-count needs \"TEXT\" N";
         return n == int(want) && host_.log->complete() ? "" : "found " + std::to_string(n) + " such lines" + incompleteLog();
@@ -545,9 +543,8 @@ int ScriptDriver::run(const std::string& script, const std::string& fileName) {
             return 2;
         }
         if (!problem.empty()) {
-            std::fprintf(stderr, "%s:%d: %s\n  failed: %s\n  screen %s at %.3f s:\n%s", fileName.c_str(), number,
-                         line.c_str(), problem.c_str(), engine_.sceneName().c_str(), engine_.clock().time(),
-                         dumpTree().c_str());
+            std::fprintf(stderr, "%s:%d: %s\n  failed: %s\n  screen %s at %.3f s:\n%s", fileName.c_str(), number, line.c_str(),
+                         problem.c_str(), engine_.sceneName().c_str(), engine_.clock().time(), dumpTree().c_str());
             return 1;
         }
     }

@@ -75,8 +75,10 @@ bool takeQuoted(std::string_view& s, std::string& text) {
 }
 
 bool parseSegment(std::string_view part, Segment& segment) {
-    static constexpr std::pair<std::string_view, Form> kPrefixes[] = {
-        {"tag:", Form::Tag}, {"text:", Form::Text}, {"click:", Form::Click}, {"@", Form::Reference}};
+    static constexpr std::pair<std::string_view, Form> kPrefixes[] = {{"tag:", Form::Tag},
+                                                                      {"text:", Form::Text},
+                                                                      {"click:", Form::Click},
+                                                                      {"@", Form::Reference}};
     for (const auto& [prefix, form] : kPrefixes) {
         if (part.starts_with(prefix)) {
             segment.form = form;
@@ -118,8 +120,7 @@ GameObject* pathFromRoot(GameObject* root, const std::string& path) {
     const std::string suffix = "/" + path;
     return firstInTree(root, [&](GameObject* g) {
         const std::string p = "/" + g->path();
-        return g != root && p.size() >= suffix.size() &&
-               p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return g != root && p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0;
     });
 }
 
@@ -149,10 +150,8 @@ GameObject* referenced(GameObject* scope, const std::string& reference) {
 
 GameObject* resolve(const Segment& s, GameObject* scope, bool atScreen) {
     switch (s.form) {
-        case Form::Path:
-            return atScreen ? pathFromRoot(scope, s.argument) : scope->find(s.argument);
-        case Form::Tag:
-            return firstInTree(scope, [&](GameObject* g) { return g->tag == s.argument; });
+        case Form::Path: return atScreen ? pathFromRoot(scope, s.argument) : scope->find(s.argument);
+        case Form::Tag: return firstInTree(scope, [&](GameObject* g) { return g->tag == s.argument; });
         case Form::Text:
             return firstInTree(scope, [&](GameObject* g) {
                 auto* l = g->getComponent<Label>();
@@ -163,8 +162,7 @@ GameObject* resolve(const Segment& s, GameObject* scope, bool atScreen) {
                 auto* b = g->getComponent<Button>();
                 return b && b->click && b->click.info->name == s.argument && g->activeInHierarchy();
             });
-        case Form::Reference:
-            return referenced(scope, s.argument);
+        case Form::Reference: return referenced(scope, s.argument);
     }
 }
 

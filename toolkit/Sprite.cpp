@@ -85,8 +85,8 @@ void TiledSprite::draw(Renderer& r) const {
             const float x0 = -size.x / 2 + col * f->size.x, y1 = size.y / 2 - row * f->size.y;
             const float w = std::min(f->size.x, size.x / 2 - x0), h = std::min(f->size.y, y1 + size.y / 2);
             const Rect src{0, 0, w / f->size.x * all.w, h / f->size.y * all.h};
-            r.drawTexture(f->texture, src, gameObject()->toWorld({x0 + w / 2, y1 - h / 2}), {w * scale.x, h * scale.y},
-                          rotation, color);
+            r.drawTexture(f->texture, src, gameObject()->toWorld({x0 + w / 2, y1 - h / 2}), {w * scale.x, h * scale.y}, rotation,
+                          color);
         }
     }
 }

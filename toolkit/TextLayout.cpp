@@ -58,7 +58,8 @@ public:
         auto& cache = cache_[bold ? 1 : 0];
         auto it = cache.find(s);
         if (it != cache.end()) return it->second;
-        const float w = renderer_ ? renderer_->measureText(s, {size_, bold}).x : float(utf8Length(s)) * size_ * (bold ? 0.55f : 0.5f);
+        const float w = renderer_ ? renderer_->measureText(s, {size_, bold}).x
+                                  : float(utf8Length(s)) * size_ * (bold ? 0.55f : 0.5f);
         // Words are few and repeat; a long unbroken string is measured but not kept.
         if (s.size() <= kCachedLength) cache.emplace(s, w);
         return w;
@@ -105,7 +106,9 @@ std::vector<Word> splitWords(const std::vector<TextRun>& runs) {
     return words;
 }
 
-size_t codePointLength(unsigned char lead) { return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+size_t codePointLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
 
 /// Lines built word by word: each word is measured once and the line's width is the sum of its
 /// words and spaces, so a line costs what its words cost whatever its length.

@@ -3,8 +3,8 @@
 // and, with a wrap width, between words; a word wider than the wrap width is broken between its
 // characters. Each word is measured once, so the time grows with the length of the text, not
 // with the square of a line's. Each piece knows where its text starts in the laid-out text, so a
-// range of it (a highlighted sentence) can be found on the lines without laying them out again. Sizes come from the renderer's font measures, or from an estimate
-// when there is no renderer (tests).
+// range of it (a highlighted sentence) can be found on the lines without laying them out again. Sizes come from the renderer's
+// font measures, or from an estimate when there is no renderer (tests).
 
 #include <string>
 #include <vector>
@@ -51,8 +51,7 @@ std::vector<TextRun> plainRuns(const std::string& text);
 /// Text with <b>…</b> and <u>…</u> markup as runs; other text is kept as written.
 std::vector<TextRun> markupRuns(const std::string& text);
 /// Lays out `runs` at `size` design pixels; `wrapWidth` 0 breaks only at line feeds.
-TextLayoutResult layoutText(const std::vector<TextRun>& runs, float size, float wrapWidth, float lineSpacing,
-                            Renderer* renderer);
+TextLayoutResult layoutText(const std::vector<TextRun>& runs, float size, float wrapWidth, float lineSpacing, Renderer* renderer);
 /// Number of characters (code points) of UTF-8 text.
 size_t utf8Length(const std::string& text);
 /// The first `codePoints` characters of UTF-8 text (all of it when it is shorter).

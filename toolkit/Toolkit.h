@@ -3,4 +3,4 @@
 namespace cz {
 /// Registers the toolkit's component types for screen data.
 void registerToolkitTypes();
-}
+}// namespace cz

@@ -74,7 +74,10 @@ Sequence Downloader::downloadFromUrl(std::string url, std::string savePath, std:
         }
         firstStep = false;
         if (!transfer || transfer->done()) {
-            std::string cause = transfer ? transfer->error() : part ? "no transfer" : files ? "the file name is not a plain name" : "no data folder";
+            std::string cause = transfer ? transfer->error()
+                                : part   ? "no transfer"
+                                : files  ? "the file name is not a plain name"
+                                         : "no data folder";
             // A part the server says ends past its file (416) cannot be resumed: start over next time.
             const bool pastTheEnd = transfer && transfer->status() == 416 && part->resumeFrom() > 0;
             transfer.reset();
@@ -123,14 +126,16 @@ bool Downloader::deleteFile(const std::string& _file, const std::string& _path) 
 Sequence Downloader::checkInternetConnection(std::function<void(bool)> action) {
     Log::info("Conectando con Google...");
     HttpClient* http = Engine::current()->http();
-    std::unique_ptr<HttpTransfer> transfer = http ? http->get(Settings::current().connectivityUrl, {.followRedirects = false}) : nullptr;
+    std::unique_ptr<HttpTransfer> transfer = http ? http->get(Settings::current().connectivityUrl, {.followRedirects = false})
+                                                  : nullptr;
     float waited = 0;
     co_await nextFrame();
     while (transfer && !transfer->done() && waited <= kConnectivityTimeOut) {
         waited += frameTime();
         co_await nextFrame();
     }
-    const bool reached = transfer && transfer->done() && transfer->error().empty() && (transfer->status() == 200 || transfer->status() == 204);
+    const bool reached = transfer && transfer->done() && transfer->error().empty() &&
+                         (transfer->status() == 200 || transfer->status() == 204);
     transfer.reset();
     action(reached);
 }

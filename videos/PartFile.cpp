@@ -51,8 +51,8 @@ std::string PartFile::accept(const HttpHead& head) {
         if (!range || range->first != resumeFrom_ || (range->total && range->last + 1 != range->total) ||
             (head.contentLength >= 0 && uint64_t(head.contentLength) != announced)) {
             dropPart_ = true;
-            return "la respuesta parcial no es el resto pedido (Content-Range \"" + head.contentRange + "\" para bytes=" +
-                   std::to_string(resumeFrom_) + "-)";
+            return "la respuesta parcial no es el resto pedido (Content-Range \"" + head.contentRange +
+                   "\" para bytes=" + std::to_string(resumeFrom_) + "-)";
         }
         offset = resumeFrom_;
         total = range->total ? range->total : expected_.size;
@@ -70,14 +70,15 @@ std::string PartFile::accept(const HttpHead& head) {
     const uint64_t remaining = total > offset ? total - offset : 0;
     if (const auto free = files_.freeSpace(); free && remaining > 0 && (*free < kSpareBytes || *free - kSpareBytes < remaining)) {
         noSpace_ = true;  // nothing written: a part there stays as it was
-        return "no hay sitio para " + std::to_string(remaining) + " bytes: quedan " + std::to_string(*free) + " libres y se dejan siempre " +
-               std::to_string(kSpareBytes);
+        return "no hay sitio para " + std::to_string(remaining) + " bytes: quedan " + std::to_string(*free) +
+               " libres y se dejan siempre " + std::to_string(kSpareBytes);
     }
     if (!open(offset)) return "no se puede escribir " + part_;
     // A validator that only says "about the same" (W/) cannot guard a Range request.
     const std::string validator = !head.etag.empty() && head.etag.compare(0, 2, "W/") != 0 ? head.etag : head.lastModified;
     const std::string record = validator + "\n" + std::to_string(total) + "\n";
-    if (validator.empty() || validator.find('\n') != std::string::npos || !files_.writeAll(meta_, Bytes(record.begin(), record.end())))
+    if (validator.empty() || validator.find('\n') != std::string::npos ||
+        !files_.writeAll(meta_, Bytes(record.begin(), record.end())))
         files_.remove(meta_);  // the part cannot be resumed: the next try starts over
     stored_ = offset;
     total_ = total;
@@ -96,7 +97,8 @@ bool PartFile::finish() { return file_ && (file_->finish() || fail()); }
 std::string PartFile::mismatch() const {
     const uint64_t size = stored();
     if (expected_.size && size != expected_.size)
-        return "el fichero recibido tiene " + std::to_string(size) + " bytes y el catálogo dice " + std::to_string(expected_.size);
+        return "el fichero recibido tiene " + std::to_string(size) + " bytes y el catálogo dice " +
+               std::to_string(expected_.size);
     if (hashing() && hash_.hex() != expected_.sha256)
         return "el SHA-256 del fichero recibido es " + hash_.hex() + " y el catálogo dice " + expected_.sha256;
     return "";

@@ -17,9 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Entry = VideoCatalogue::Entry;
 
-bool isDigest(const std::string& s) {
-    return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
+bool isDigest(const std::string& s) { return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos; }
 
 // The content build checks the file against the catalogues' schema, which this reader follows;
 // here a malformed entry is skipped with a log line.
@@ -40,13 +38,17 @@ std::vector<std::vector<Entry>> readCatalogue(const std::string& text) {
         return levels;
     }
     for (const Json& level : doc[list]) {
-        const int n = level.is_object() && level.contains("level") && level["level"].is_number_integer() ? level["level"].get<int>() : 0;
+        const int n = level.is_object() && level.contains("level") && level["level"].is_number_integer()
+                          ? level["level"].get<int>()
+                          : 0;
         if (!isLevel(n) || !isSchemaLevel(n) || !level.contains(videos) || !level[videos].is_array()) {
             Log::info("El catálogo " + file + " tiene un nivel sin número (1 a 3) o sin \"" + videos + "\": se omite.");
             continue;
         }
         for (const Json& v : level[videos]) {
-            auto text = [&](const char* key) { return v.is_object() && v.contains(key) && v[key].is_string() ? v[key].get<std::string>() : ""; };
+            auto text = [&](const char* key) {
+                return v.is_object() && v.contains(key) && v[key].is_string() ? v[key].get<std::string>() : "";
+            };
             Entry e{text("title"), text("cover"), text("file"), text("path"), 0, ""};
             if (!schema().hasItsFields(v) || e.title.empty() || e.file.empty() || e.path.empty()) {
                 Log::info("El catálogo " + file + " tiene un vídeo sin " + schema().requiredNames() + ": se omite.");
@@ -60,7 +62,8 @@ std::vector<std::vector<Entry>> readCatalogue(const std::string& text) {
             }
             if (v.contains("size")) {
                 if (!v["size"].is_number_unsigned() || v["size"].get<uint64_t>() == 0) {
-                    Log::info("El catálogo " + file + " tiene un \"size\" que no es un número de bytes en " + e.file + ": se omite.");
+                    Log::info("El catálogo " + file + " tiene un \"size\" que no es un número de bytes en " + e.file +
+                              ": se omite.");
                     continue;
                 }
                 e.size = v["size"].get<uint64_t>();
@@ -68,8 +71,8 @@ std::vector<std::vector<Entry>> readCatalogue(const std::string& text) {
             if (v.contains("sha256")) {
                 e.sha256 = text("sha256");
                 if (!isDigest(e.sha256)) {
-                    Log::info("El catálogo " + file + " tiene un \"sha256\" que no son 64 cifras hexadecimales en minúscula en " + e.file +
-                              ": se omite.");
+                    Log::info("El catálogo " + file + " tiene un \"sha256\" que no son 64 cifras hexadecimales en minúscula en " +
+                              e.file + ": se omite.");
                     continue;
                 }
             }
@@ -107,10 +110,12 @@ VideoCatalogue VideoCatalogue::fromText(const std::string& json, const std::stri
 
 VideoCatalogue VideoCatalogue::build(const std::vector<std::vector<Entry>>& entries, const std::string& contentServer) {
     VideoCatalogue c;
-    std::vector<std::string>* arrays[3][5] = {
-        {&c.arrayVideoTitlesLevel1, &c.arraySpriteNamesLevel1, &c.arrayVideoFileNamesLevel1, &c.arrayVideoURLsForStreamingLevel1, &c.arrayVideoURLsForDownloadLevel1},
-        {&c.arrayVideoTitlesLevel2, &c.arraySpriteNamesLevel2, &c.arrayVideoFileNamesLevel2, &c.arrayVideoURLsForStreamingLevel2, &c.arrayVideoURLsForDownloadLevel2},
-        {&c.arrayVideoTitlesLevel3, &c.arraySpriteNamesLevel3, &c.arrayVideoFileNamesLevel3, &c.arrayVideoURLsForStreamingLevel3, &c.arrayVideoURLsForDownloadLevel3}};
+    std::vector<std::string>* arrays[3][5] = {{&c.arrayVideoTitlesLevel1, &c.arraySpriteNamesLevel1, &c.arrayVideoFileNamesLevel1,
+                                               &c.arrayVideoURLsForStreamingLevel1, &c.arrayVideoURLsForDownloadLevel1},
+                                              {&c.arrayVideoTitlesLevel2, &c.arraySpriteNamesLevel2, &c.arrayVideoFileNamesLevel2,
+                                               &c.arrayVideoURLsForStreamingLevel2, &c.arrayVideoURLsForDownloadLevel2},
+                                              {&c.arrayVideoTitlesLevel3, &c.arraySpriteNamesLevel3, &c.arrayVideoFileNamesLevel3,
+                                               &c.arrayVideoURLsForStreamingLevel3, &c.arrayVideoURLsForDownloadLevel3}};
     std::vector<uint64_t>* sizes[3] = {&c.arrayVideoSizesLevel1, &c.arrayVideoSizesLevel2, &c.arrayVideoSizesLevel3};
     std::vector<std::string>* digests[3] = {&c.arrayVideoSha256Level1, &c.arrayVideoSha256Level2, &c.arrayVideoSha256Level3};
     for (size_t l = 0; l < 3; ++l) {
@@ -129,9 +134,21 @@ VideoCatalogue VideoCatalogue::build(const std::vector<std::vector<Entry>>& entr
 
 VideoCatalogue::Level VideoCatalogue::level(int n) const {
     switch (n) {
-        case 1: return {&arrayVideoTitlesLevel1, &arraySpriteNamesLevel1, &arrayVideoFileNamesLevel1, &arrayVideoURLsForStreamingLevel1, &arrayVideoURLsForDownloadLevel1, &arrayVideoSizesLevel1, &arrayVideoSha256Level1};
-        case 2: return {&arrayVideoTitlesLevel2, &arraySpriteNamesLevel2, &arrayVideoFileNamesLevel2, &arrayVideoURLsForStreamingLevel2, &arrayVideoURLsForDownloadLevel2, &arrayVideoSizesLevel2, &arrayVideoSha256Level2};
-        case 3: return {&arrayVideoTitlesLevel3, &arraySpriteNamesLevel3, &arrayVideoFileNamesLevel3, &arrayVideoURLsForStreamingLevel3, &arrayVideoURLsForDownloadLevel3, &arrayVideoSizesLevel3, &arrayVideoSha256Level3};
+        case 1:
+            return {&arrayVideoTitlesLevel1,          &arraySpriteNamesLevel1,
+                    &arrayVideoFileNamesLevel1,       &arrayVideoURLsForStreamingLevel1,
+                    &arrayVideoURLsForDownloadLevel1, &arrayVideoSizesLevel1,
+                    &arrayVideoSha256Level1};
+        case 2:
+            return {&arrayVideoTitlesLevel2,          &arraySpriteNamesLevel2,
+                    &arrayVideoFileNamesLevel2,       &arrayVideoURLsForStreamingLevel2,
+                    &arrayVideoURLsForDownloadLevel2, &arrayVideoSizesLevel2,
+                    &arrayVideoSha256Level2};
+        case 3:
+            return {&arrayVideoTitlesLevel3,          &arraySpriteNamesLevel3,
+                    &arrayVideoFileNamesLevel3,       &arrayVideoURLsForStreamingLevel3,
+                    &arrayVideoURLsForDownloadLevel3, &arrayVideoSizesLevel3,
+                    &arrayVideoSha256Level3};
         default: return {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     }
 }

@@ -119,7 +119,8 @@ Sequence VideoItemController::clickButton(GameObject* item) {
         return {};
     }
     if (item->tag == Utils::kTagDeleteVideo)
-        return guardedClick(item, guard, [this] { deleteVideo(); }, [this] { Log::info("Borrando video: " + videoFileName); });
+        return guardedClick(
+            item, guard, [this] { deleteVideo(); }, [this] { Log::info("Borrando video: " + videoFileName); });
     if (item->tag == Utils::kTagDownloadVideo && activated && !downloading) {
         auto checkThenDownload = [this] {
             auto answered = [this](bool connected) {
@@ -145,8 +146,8 @@ void VideoItemController::downloadVideo() {
     containerProgreso->setActive(true);
     lblProgreso->setText("0%");
     downloading = true;
-    startSequence(Downloader::downloadFromUrl(videoURLForDownload, dataFolder(), videoFileName,
-                                              [this](float percent) { showProgress(percent); }, expected));
+    startSequence(Downloader::downloadFromUrl(
+        videoURLForDownload, dataFolder(), videoFileName, [this](float percent) { showProgress(percent); }, expected));
 }
 
 void VideoItemController::showProgress(float percent) {
@@ -203,7 +204,8 @@ void VideoItemController::playVideo() {
     VideoPlayer* player = videoPlayer ? videoPlayer->getComponent<VideoPlayer>() : nullptr;
     if (isDownloaded) {
         std::string address = "file://" + Downloader::joinPath(dataFolder(), videoFileName);
-        for (size_t at = address.find(' '); at != std::string::npos; at = address.find(' ', at + 3)) address.replace(at, 1, "%20");
+        for (size_t at = address.find(' '); at != std::string::npos; at = address.find(' ', at + 3))
+            address.replace(at, 1, "%20");
         if (player) player->playVideoMobileFromURL(address);
         Log::info("Reproduce video en local: " + address);
         return;

@@ -145,7 +145,8 @@ Sequence VideoPlayer::clickBtnPause(GameObject* item) {
 }
 
 void VideoPlayer::clickBtnRestart(GameObject* item) {
-    startSequence(guardedClick(item, {.feedback = ClickGuard::Feedback::SecondaryPulse, .freeButton = ClickGuard::Free::AfterFeedback},
+    startSequence(guardedClick(item,
+                               {.feedback = ClickGuard::Feedback::SecondaryPulse, .freeButton = ClickGuard::Free::AfterFeedback},
                                {}, [this] { restartVideo(); }));
 }
 

@@ -85,7 +85,8 @@ void VideosSceneController::setVideoItemsStatus(bool deleteModeOn) {
 
 void VideosSceneController::clickBorrar(GameObject* item) {
     startSequence(guardedClick(item, {}, {}, [this, item] {
-        if (auto* sprite = item->getComponent<SpriteBase>()) sprite->setSprite(borrarActivado ? kBorrarSpriteName : kBorrarActivoSpriteName);
+        if (auto* sprite = item->getComponent<SpriteBase>())
+            sprite->setSprite(borrarActivado ? kBorrarSpriteName : kBorrarActivoSpriteName);
         borrarActivado = !borrarActivado;
         lblBorrar->gameObject()->setActive(!borrarActivado);
         lblCancelar->gameObject()->setActive(borrarActivado);

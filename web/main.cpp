@@ -18,8 +18,8 @@
 #include <string>
 
 #include "AppTypes.h"
-#include "core/ScriptJudge.h"
 #include "core/SceneController.h"
+#include "core/ScriptJudge.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
 #include "engine/AudioRecorder.h"
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
     cz::Downloader::removeUnfinishedDownloads(*app->files);
     app->sounds = std::make_unique<cz::AudioRecorder>(*app->audio);
     app->engine = std::make_unique<cz::Engine>(cz::EngineDevices{app->assets.get(), app->platform.renderer(), app->sounds.get(),
-                                                                 app->browser.get(), app->files.get(), &app->http, app->movies.get()});
+                                                                 app->browser.get(), app->files.get(), &app->http,
+                                                                 app->movies.get()});
     cz::Engine& engine = *app->engine;
     app->sounds->setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
     engine.sceneNames = cz::Utils::sceneNames();

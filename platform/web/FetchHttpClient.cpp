@@ -74,7 +74,8 @@ private:
         if (f->status == 0 || f->status == uint16_t(-1)) error_ = "network error";
         else if (f->status >= 400) error_ = "HTTP status " + std::to_string(f->status);
         else if (total_ && received_ < total_) error_ = "the body is shorter than announced";
-        else if (options_.sink) body_.assign(reinterpret_cast<const uint8_t*>(f->data), reinterpret_cast<const uint8_t*>(f->data) + f->numBytes);
+        else if (options_.sink)
+            body_.assign(reinterpret_cast<const uint8_t*>(f->data), reinterpret_cast<const uint8_t*>(f->data) + f->numBytes);
         close();
     }
     bool settle() const {
@@ -83,7 +84,8 @@ private:
         // The head is looked at once the answer is whole: the page's fetch gives the body at its end.
         if (error_.empty() && options_.onHead) error_ = options_.onHead(head_);
         if (error_.empty() && options_.sink) {
-            const bool written = options_.sink->write(body_.data(), body_.size()) && (!options_.finishSink || options_.sink->finish());
+            const bool written = options_.sink->write(body_.data(), body_.size()) &&
+                                 (!options_.finishSink || options_.sink->finish());
             if (!written) error_ = "the file could not be written";
         }
         body_ = {};

@@ -16,10 +16,8 @@ struct LinkedFunction {
 };
 
 #define CZ_LINKED(name) {#name, reinterpret_cast<void*>(&::name)},
-const LinkedFunction kLinked[] = {
-    CZ_LINKED(ov_open_callbacks) CZ_LINKED(ov_clear) CZ_LINKED(ov_read) CZ_LINKED(ov_pcm_seek)
-    CZ_LINKED(ov_pcm_total) CZ_LINKED(ov_info)
-};
+const LinkedFunction kLinked[] = {CZ_LINKED(ov_open_callbacks) CZ_LINKED(ov_clear) CZ_LINKED(ov_read) CZ_LINKED(ov_pcm_seek)
+                                      CZ_LINKED(ov_pcm_total) CZ_LINKED(ov_info)};
 #undef CZ_LINKED
 
 const char* const kLinkedLibraries[] = {"libvorbisfile.so.3", "libvorbisfile.so"};

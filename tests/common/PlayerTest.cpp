@@ -30,7 +30,8 @@ struct PlayerTest : ::testing::Test {
         P::onPlayerSongFinished.subscribe(&events, [this] { events.push_back("finished"); });
     }
     ~PlayerTest() override {
-        for (auto* e : {&KaraokePlayerController::onPlayerStop, &KaraokePlayerController::onPlayerSongFinished}) e->unsubscribe(&events);
+        for (auto* e : {&KaraokePlayerController::onPlayerStop, &KaraokePlayerController::onPlayerSongFinished})
+            e->unsubscribe(&events);
         KaraokePlayerController::onPlayerPlay.unsubscribe(&events);
         KaraokePlayerController::onPlayerPause.unsubscribe(&events);
         GameState::resetForTests();
@@ -222,7 +223,8 @@ TEST_F(PlayerTest, TheButtonsTakeTheLevelsTopBarColour) {
 }
 
 struct PlayerWithoutCD : PlayerTest {
-    PlayerWithoutCD() : PlayerTest(R"({"widget": "AudioPlayer", "set": {"CD.active": false, "CDCaption/Label.text": "Mi texto"}})") {}
+    PlayerWithoutCD()
+        : PlayerTest(R"({"widget": "AudioPlayer", "set": {"CD.active": false, "CDCaption/Label.text": "Mi texto"}})") {}
 };
 
 TEST_F(PlayerWithoutCD, KeepsTheCaptionOfTheScreenData) {

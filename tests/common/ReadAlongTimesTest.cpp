@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
 #include "common/ReadAlongTimes.h"
+#include "engine/Log.h"
 
 namespace cz::test {
 namespace {
@@ -14,10 +14,10 @@ TEST(ReadAlongTimes, StampsReadAsSeconds) {
         const char* text;
         std::optional<float> seconds;
     };
-    for (const Case& c : {Case{"00:05.00", 5.f}, Case{"01:02.5", 62.5f}, Case{"10:00.125", 600.125f}, Case{"0:07", 7.f},
-                          Case{"00:60.00", std::nullopt}, Case{"00:5.00", std::nullopt}, Case{"00:05.0000", std::nullopt},
-                          Case{"ab:cd", std::nullopt}, Case{"0005.00", std::nullopt}, Case{"", std::nullopt},
-                          Case{"-1:05.00", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"00:05.00", 5.f}, Case{"01:02.5", 62.5f}, Case{"10:00.125", 600.125f}, Case{"0:07", 7.f},
+          Case{"00:60.00", std::nullopt}, Case{"00:5.00", std::nullopt}, Case{"00:05.0000", std::nullopt},
+          Case{"ab:cd", std::nullopt}, Case{"0005.00", std::nullopt}, Case{"", std::nullopt}, Case{"-1:05.00", std::nullopt}}) {
         const auto got = parseStamp(c.text);
         ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.text;
         if (got) EXPECT_NEAR(*got, *c.seconds, 1e-4) << c.text;
@@ -41,7 +41,8 @@ TEST(ReadAlongTimes, AnEnhancedLrcGivesEachWordItsTimeAndSkipsWhatItCannotRead) 
     EXPECT_EQ(lines[0].words[1].word, "días,");
     EXPECT_FLOAT_EQ(lines[0].words[2].time, 6.6f);
     EXPECT_EQ(lines[1].words[1].word, "salió");
-    for (int n : {4, 5, 6}) EXPECT_TRUE(log.anyStartsWith("La línea " + std::to_string(n) + " de KaraokeSongs/X.lrc no se entiende")) << n;
+    for (int n : {4, 5, 6})
+        EXPECT_TRUE(log.anyStartsWith("La línea " + std::to_string(n) + " de KaraokeSongs/X.lrc no se entiende")) << n;
 }
 
 TEST(ReadAlongTimes, SentenceStartsAreFoundInTheirTextInOrder) {
@@ -62,7 +63,8 @@ TEST(ReadAlongTimes, SentenceStartsAreFoundInTheirTextInOrder) {
     EXPECT_EQ(sentence(0), "Jesús iba de pueblo en pueblo.");
     EXPECT_EQ(sentence(1), "Hablaba del amor\nde Dios.");  // the spaces before the next one left out
     EXPECT_EQ(sentence(2), "—Vamos a llevar a los niños.\nFin.");  // the last runs to the end
-    EXPECT_EQ(log.count("La frase \"no está en el texto\" de Cuentos/C.times no está en el texto (o no en ese orden): se omite."), 1);
+    EXPECT_EQ(log.count("La frase \"no está en el texto\" de Cuentos/C.times no está en el texto (o no en ese orden): se omite."),
+              1);
     EXPECT_TRUE(log.anyStartsWith("La línea 4 de Cuentos/C.times"));
     EXPECT_TRUE(log.anyStartsWith("La línea 5 de Cuentos/C.times"));
     struct Case {

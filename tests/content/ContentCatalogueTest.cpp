@@ -86,14 +86,11 @@ std::optional<std::size_t> firstInvalidUtf8(std::string_view bytes) {
 
 // Number of Unicode code points of a valid UTF-8 string.
 std::size_t codePoints(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
-}
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
 
 struct Document {
     std::string file;
@@ -111,8 +108,7 @@ Document loadDocument(const std::string& file) {
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (const auto offset = firstInvalidUtf8(bytes)) {
-        doc.error = file + ": not valid UTF-8 at byte offset " + std::to_string(*offset) +
-                    " (save the file as UTF-8)";
+        doc.error = file + ": not valid UTF-8 at byte offset " + std::to_string(*offset) + " (save the file as UTF-8)";
         return doc;
     }
     try {
@@ -310,7 +306,8 @@ std::vector<std::string> capitalisedPronounsMidSentence(const std::string& text)
             if (i == at && i > 0 && isWordByte(static_cast<unsigned char>(text[i - 1]))) continue;  // inside a word
             const bool sentenceStart = i == 0 || std::string_view(".!?\n").find(text[i - 1]) != std::string_view::npos ||
                                        (i >= 3 && text.compare(i - 3, 3, "\u2026") == 0);
-            if (!sentenceStart) found.push_back("\"" + text.substr(at >= 20 ? at - 20 : 0, end - (at >= 20 ? at - 20 : 0)) + "\"");
+            if (!sentenceStart)
+                found.push_back("\"" + text.substr(at >= 20 ? at - 20 : 0, end - (at >= 20 ? at - 20 : 0)) + "\"");
         }
     }
     return found;
@@ -324,8 +321,10 @@ std::vector<std::string> capitalisedPronounsMidSentence(const std::string& text)
 
 TEST(ContentFiles, TheSchemasFilesAreValidUtf8JsonHoldingTheirList) {
     ASSERT_GT(levelCount("karaoke"), 0) << "content/schema/catalogues.json names no song files";
-    for (int level = 1; level <= levelCount("karaoke"); ++level) EXPECT_TRUE(songs(level).loadError.empty()) << songs(level).loadError;
-    for (int level = 1; level <= levelCount("stories"); ++level) EXPECT_TRUE(stories(level).loadError.empty()) << stories(level).loadError;
+    for (int level = 1; level <= levelCount("karaoke"); ++level)
+        EXPECT_TRUE(songs(level).loadError.empty()) << songs(level).loadError;
+    for (int level = 1; level <= levelCount("stories"); ++level)
+        EXPECT_TRUE(stories(level).loadError.empty()) << stories(level).loadError;
     EXPECT_TRUE(prayers().loadError.empty()) << prayers().loadError;
 }
 
@@ -365,16 +364,13 @@ TEST(Songs, LinesComeInRisingTimesFromOneSecondWithTwoDecimalsAtMost) {
         for (const Song& song : cat.entries) {
             const std::string at = where(cat.file, song.key);
             if (!song.lines.empty() && song.lines.front().time < 1.0)
-                ADD_FAILURE() << at << ": first line at " << formatTime(song.lines.front().time)
-                              << " s, must be at 1 s or later";
+                ADD_FAILURE() << at << ": first line at " << formatTime(song.lines.front().time) << " s, must be at 1 s or later";
             for (std::size_t i = 0; i < song.lines.size(); ++i) {
                 const Line& line = song.lines[i];
-                if (isBlank(line.text))
-                    ADD_FAILURE() << at << ": line at " << formatTime(line.time) << " s is empty or blank";
+                if (isBlank(line.text)) ADD_FAILURE() << at << ": line at " << formatTime(line.time) << " s is empty or blank";
                 if (i > 0 && !(line.time > song.lines[i - 1].time))
-                    ADD_FAILURE() << at << ": line at " << formatTime(line.time)
-                                  << " s does not come after the previous line (" << formatTime(song.lines[i - 1].time)
-                                  << " s)";
+                    ADD_FAILURE() << at << ": line at " << formatTime(line.time) << " s does not come after the previous line ("
+                                  << formatTime(song.lines[i - 1].time) << " s)";
                 if (decimals(line.time) > 2)
                     ADD_FAILURE() << at << ": line at " << formatTime(line.time) << " s: a time takes two decimals at most";
             }
@@ -387,7 +383,8 @@ TEST(Songs, SinKaraokeIsASongsOnlyLineAtOneSecond) {
         const Catalogue<Song>& cat = songs(level);
         ASSERT_LOADED(cat);
         for (const Song& song : cat.entries) {
-            const bool marked = std::any_of(song.lines.begin(), song.lines.end(), [](const Line& l) { return l.text == kNoKaraokeText; });
+            const bool marked = std::any_of(song.lines.begin(), song.lines.end(),
+                                            [](const Line& l) { return l.text == kNoKaraokeText; });
             if (!marked) continue;
             const bool isMarker = song.lines.size() == 1 && song.lines[0].time == 1.0;
             EXPECT_TRUE(isMarker) << where(cat.file, song.key) << ": a song without sing-along text holds exactly one line [1, \""
@@ -449,8 +446,8 @@ TEST(Stories, EachLevelNumbersItsStoriesByPlaceWithLengthsFitForTheLevel) {
             const std::size_t length = codePoints(story.text);
             const TextLength fits = storyLength(level);
             if (length < fits.least || length > fits.most)
-                ADD_FAILURE() << where(cat.file, story.key) << ": text has " << length << " characters, must have "
-                              << fits.least << " to " << fits.most << " on level " << level;
+                ADD_FAILURE() << where(cat.file, story.key) << ": text has " << length << " characters, must have " << fits.least
+                              << " to " << fits.most << " on level " << level;
         }
     }
 }
@@ -469,8 +466,8 @@ TEST(Prayers, AreNumberedByPlaceWithFittingLengthsAndASharedTextUnderAnotherTitl
     for (std::size_t i = 0; i < cat.entries.size(); ++i)
         for (std::size_t j = i + 1; j < cat.entries.size(); ++j)
             if (cat.entries[i].text == cat.entries[j].text && cat.entries[i].title == cat.entries[j].title)
-                ADD_FAILURE() << where(cat.file, cat.entries[j].key) << ": has the same text and title as "
-                              << cat.entries[i].key << "; a prayer that comes twice has a title for each";
+                ADD_FAILURE() << where(cat.file, cat.entries[j].key) << ": has the same text and title as " << cat.entries[i].key
+                              << "; a prayer that comes twice has a title for each";
 }
 
 TEST(StoriesAndPrayers, ArePlainText) {
@@ -497,8 +494,8 @@ TEST(StoriesAndPrayers, WriteThePronounsOfGodInLowerCaseOutsideASentencesStart) 
     const auto check = [](const Catalogue<Entry>& cat) {
         for (const Entry& entry : cat.entries)
             for (const std::string& f : capitalisedPronounsMidSentence(entry.text))
-                ADD_FAILURE() << where(cat.file, entry.key) << ": a pronoun in capitals in the middle of a sentence, "
-                              << f << ": write it in lower case";
+                ADD_FAILURE() << where(cat.file, entry.key) << ": a pronoun in capitals in the middle of a sentence, " << f
+                              << ": write it in lower case";
     };
     for (int level = 1; level <= levelCount("stories"); ++level) check(stories(level));
     check(prayers());

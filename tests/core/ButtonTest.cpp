@@ -162,8 +162,14 @@ TEST(GuardedClickAtOnce, ActsInTheTapFreesTheButtonWhenAskedAndWaitsOnlyForWhatF
     const Case cases[] = {
         {"pulse", {}, true, true, false, "Audios/pop", true, false},
         {"pulse, freed at once", {.freeButton = Free::AfterFeedback}, true, false, false, "Audios/pop", true, false},
-        {"held, freed after the wait", {.feedback = F::Sound, .holdButton = true, .freeButton = Free::AfterWait}, false, true, false,
-         "Audios/pop", false, false},
+        {"held, freed after the wait",
+         {.feedback = F::Sound, .holdButton = true, .freeButton = Free::AfterWait},
+         false,
+         true,
+         false,
+         "Audios/pop",
+         false,
+         false},
         {"softer click alone", {.feedback = F::SecondarySound}, false, false, false, "Audios/Click2", false, true},
         {"pulse with the softer click", {.feedback = F::SecondaryPulse}, true, true, false, "Audios/Click2", true, false},
     };
@@ -189,7 +195,8 @@ TEST(GuardedClickAtOnce, ActsInTheTapFreesTheButtonWhenAskedAndWaitsOnlyForWhatF
         world.seconds(0.2);
         EXPECT_EQ(done.size(), 1u);
         world.seconds(0.1);
-        const std::vector<std::string> expected = c.withAct ? std::vector<std::string>{"at once", "act"} : std::vector<std::string>{"at once"};
+        const std::vector<std::string> expected = c.withAct ? std::vector<std::string>{"at once", "act"}
+                                                            : std::vector<std::string>{"at once"};
         EXPECT_EQ(done, expected);
         EXPECT_EQ(ui->getBlocked(), c.blockedAfterWait);
     }
@@ -199,7 +206,8 @@ TEST_F(ButtonTest, AGuardedClickRefusedByTheButtonsFlagSaysSoWhenAsked) {
     ui->setBlocked(true);
     int runs = 0;
     const ClickGuard guard{.refusedLog = "Boton bloqueado!!!"};
-    ui->startSequence(guardedClick(back, guard, [&] { ++runs; }, [&] { ++runs; }));
+    ui->startSequence(guardedClick(
+        back, guard, [&] { ++runs; }, [&] { ++runs; }));
     ui->startSequence(guardedClick(back, {}, [&] { ++runs; }));
     world.seconds(0.5);
     EXPECT_EQ(runs, 0);
@@ -210,7 +218,9 @@ TEST_F(ButtonTest, AGuardedClickRefusedByTheButtonsFlagSaysSoWhenAsked) {
 TEST(MessageBoxWidget, ShowsAMessageOverTheScreenAndClosesWhenTapped) {
     TestWorld world;
     world.addAppScreens();
-    world.addScene("Box", R"({"objects": [{"name": "Under", "components": [{"type": "Button", "click": "Under/ButtonUIScript.scaleDown"}, {"type": "ButtonUIScript"}]},
+    world.addScene(
+        "Box",
+        R"({"objects": [{"name": "Under", "components": [{"type": "Button", "click": "Under/ButtonUIScript.scaleDown"}, {"type": "ButtonUIScript"}]},
       {"widget": "MessageBox"}, {"widget": "FadeOverlay"}]})");
     world.load("Box");
     auto* modal = world.find("Modal")->getComponent<ModalController>();

@@ -50,12 +50,12 @@ TEST(CatalogueSchema, AnEntryHasItsFieldsWhenEachRequiredOneIsThereInItsForm) {
         const char* entry;
         bool has;
     };
-    for (const Case& c : {Case{R"({"key": "K", "title": "T", "lines": [[1, "a"]]})", true},
-                          Case{R"({"key": "K", "title": "T", "lines": [], "credits": 5, "extra": null})", true},
-                          Case{R"({"key": "K", "lines": [[1, "a"]]})", false},
-                          Case{R"({"key": "K", "title": 5, "lines": [[1, "a"]]})", false},
-                          Case{R"({"key": "K", "title": "T", "lines": "la la"})", false},
-                          Case{R"([["key", "K"]])", false}, Case{"null", false}}) {
+    for (const Case& c :
+         {Case{R"({"key": "K", "title": "T", "lines": [[1, "a"]]})", true},
+          Case{R"({"key": "K", "title": "T", "lines": [], "credits": 5, "extra": null})", true},
+          Case{R"({"key": "K", "lines": [[1, "a"]]})", false}, Case{R"({"key": "K", "title": 5, "lines": [[1, "a"]]})", false},
+          Case{R"({"key": "K", "title": "T", "lines": "la la"})", false}, Case{R"([["key", "K"]])", false},
+          Case{"null", false}}) {
         EXPECT_EQ(songs.hasItsFields(Json::parse(c.entry)), c.has) << c.entry;
     }
     const CatalogueSchema& videos = CatalogueSchema::of("videos");

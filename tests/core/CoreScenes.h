@@ -8,13 +8,15 @@ namespace cz::test {
 inline std::string screenWith(const std::string& objects) {
     return R"({"objects": [
       {"name": "Camera2dtk", "position": [512, 384, 0], "components": [{"type": "Camera"}]},
-      )" + objects + R"(
+      )" + objects +
+           R"(
       {"name": "FadeScene", "position": [0, 0, 0],
        "components": [{"type": "TiledSprite", "spriteName": "blanco", "width": 1100, "height": 840},
                       {"type": "CameraAnchor"}, {"type": "FadeScript"}]}]})";
 }
 
-inline const std::string kLoadingScreen = screenWith(R"({"name": "Controller", "components": [{"type": "LoadingSceneController"}]},)");
+inline const std::string kLoadingScreen = screenWith(
+    R"({"name": "Controller", "components": [{"type": "LoadingSceneController"}]},)");
 inline const std::string kMainScreen = screenWith(R"({"name": "Title"},)");
 inline const std::string kBackScreen = screenWith(R"(
   {"name": "Back", "position": [80, 700, 0],

@@ -19,9 +19,10 @@ struct MessagesTest : ::testing::Test {
 TEST_F(MessagesTest, TheTableHoldsItsEntriesInOrderWithFiveLanguagesEach) {
     const auto& table = L::dictLocalizedMessages();
     ASSERT_EQ(table.size(), 57u);
-    const std::vector<std::string> firstTwelve = {L::kCancelar, L::kConoceLibros, L::kInfo, L::kLevel, L::kImagenes, L::kKaraoke,
-                                                  L::kReproduccionContinua, L::kOraciones, L::kVideos, L::kBorrarVideos,
-                                                  L::kBorrarVideo, L::kDescargarVideos};
+    const std::vector<std::string> firstTwelve = {
+        L::kCancelar,    L::kConoceLibros,         L::kInfo,      L::kLevel,  L::kImagenes,
+        L::kKaraoke,     L::kReproduccionContinua, L::kOraciones, L::kVideos, L::kBorrarVideos,
+        L::kBorrarVideo, L::kDescargarVideos};
     for (size_t i = 0; i < firstTwelve.size(); ++i) EXPECT_EQ(table[i].first, firstTwelve[i]);
     EXPECT_EQ(table[12].first, "kVideoTitleLevel1Iglesias");
     EXPECT_EQ(table[27].first, "KVideoTitle2_1");

@@ -44,10 +44,13 @@ TEST_F(SettingsFileTest, GoodFilesSetTheirKeysAndLeaveTheRestAtTheDefaults) {
         {"comments and blank lines only", "# nothing set\n\n   # indented\n\t\n", "", "", "", ""},
         {"every key, spaces around the sign",
          "content-server = https://videos.example.org/cantaluz/\nconnectivity-url=https://example.org/\n"
-         "ca-file =   " + abs + "/certs/ca.pem\ndata-dir\t=\t/srv/videos\n",
+         "ca-file =   " +
+             abs + "/certs/ca.pem\ndata-dir\t=\t/srv/videos\n",
          "https://videos.example.org/cantaluz/", "https://example.org/", abs + "/certs/ca.pem", "/srv/videos"},
         {"a # inside a value is part of it", "content-server = https://host:8443/a#b\n", "https://host:8443/a#b", "", "", ""},
-        {"Windows line ends and an editor's UTF-8 mark", "\xEF\xBB\xBF" "content-server = http://127.0.0.1:8080\r\n# c\r\n",
+        {"Windows line ends and an editor's UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "content-server = http://127.0.0.1:8080\r\n# c\r\n",
          "http://127.0.0.1:8080", "", "", ""},
         {"relative paths are taken from the file's folder", "ca-file = certs/ca.pem\ndata-dir = ../videos\n", "", "",
          abs + "/certs/ca.pem", (folder.parent_path() / "videos").string()},
@@ -74,7 +77,8 @@ TEST_F(SettingsFileTest, ABadFileIsOneMessageNamingTheFileAndTheLine) {
     const Case cases[] = {
         {"# ok\ncontent-server https://x/\n", "2: expected key = value, not \"content-server https://x/\""},
         {"= https://x/\n", "1: expected key = value"},
-        {"\n\ncontnet-server = https://x/\n", "3: unknown key contnet-server (the keys: content-server, connectivity-url, ca-file, data-dir)"},
+        {"\n\ncontnet-server = https://x/\n",
+         "3: unknown key contnet-server (the keys: content-server, connectivity-url, ca-file, data-dir)"},
         {"--content-server = https://x/\n", "1: unknown key --content-server"},
         {"content-server =\n", "1: content-server: needs a value"},
         {"content-server = ftp://x/\n", "1: content-server: needs an https:// (or http://) address with a host, not ftp://x/"},

@@ -30,10 +30,8 @@ TEST(ColorSchemes, TableLookupsAndCopies) {
         int top[3], bottom[3];
     };
     const Case cases[] = {
-        {"Level1", {128, 169, 215}, {215, 232, 246}},
-        {"Level2", {246, 166, 11}, {249, 220, 164}},
-        {"Level3", {150, 194, 84}, {224, 234, 201}},
-        {"Home", {151, 113, 169}, {210, 197, 223}},
+        {"Level1", {128, 169, 215}, {215, 232, 246}}, {"Level2", {246, 166, 11}, {249, 220, 164}},
+        {"Level3", {150, 194, 84}, {224, 234, 201}},  {"Home", {151, 113, 169}, {210, 197, 223}},
         {"", {151, 113, 169}, {210, 197, 223}},        // unknown keys give "Home"
         {"level1", {151, 113, 169}, {210, 197, 223}},  // case matters
     };
@@ -53,7 +51,8 @@ TEST(ColorSchemes, TableLookupsAndCopies) {
 
 TEST(ColorSchemes, TheCurrentLevelPicksItsScheme) {
     GameState::resetForTests();
-    for (auto [level, key] : std::vector<std::pair<int, std::string>>{{1, "Level1"}, {2, "Level2"}, {3, "Level3"}, {0, ""}, {4, ""}}) {
+    for (auto [level, key] :
+         std::vector<std::pair<int, std::string>>{{1, "Level1"}, {2, "Level2"}, {3, "Level3"}, {0, ""}, {4, ""}}) {
         GameState::Instance().setCurrentLevelSelected(level);
         EXPECT_EQ(Utils::colorKeyForLevel(level), key);
         EXPECT_EQ(Utils::colorSchemeForCurrentLevel(), Utils::getColorSchemeForKey(key));

@@ -6,12 +6,12 @@
 
 #include "engine/AudioSource.h"
 #include "engine/SceneLoader.h"
+#include "support/Probe.h"
+#include "support/TestWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Toolkit.h"
-#include "support/Probe.h"
-#include "support/TestWorld.h"
 
 namespace cz::test {
 namespace {
@@ -175,15 +175,17 @@ TEST(SceneAssets, NamesThatAreNotPlainAndMissingSoundsAreSaidOnce) {
     EXPECT_EQ(world.log.count("La imagen \"../Sprites/dentro\" de Sprites no tiene un nombre simple (sin carpetas ni punto al "
                               "principio); se deja vacía."),
               1);
-    EXPECT_EQ(world.log.count("La imagen \"dentro\" de Sprites/.. no tiene un nombre simple (sin carpetas ni punto al principio); "
-                              "se deja vacía."),
+    EXPECT_EQ(world.log.count(
+                  "La imagen \"dentro\" de Sprites/.. no tiene un nombre simple (sin carpetas ni punto al principio); "
+                  "se deja vacía."),
               1);
     EXPECT_EQ(world.log.count("El sonido \"Audios/../Audios/dentro\" no tiene un nombre simple (sin carpetas ni punto al "
                               "principio); se deja sin sonido."),
               1);
     EXPECT_EQ(world.log.count("Falta el sonido \"Audios/pop\" (Audios/pop.ogg o .wav); se deja sin sonido."), 1);
     for (const char* plain : {"Karaoke1_1", "Canción-2", "video.v2", "a b"}) EXPECT_TRUE(isPlainName(plain)) << plain;
-    for (const std::string notPlain : {"", ".", "..", "../x", "x/..", "C:x", "a\x7f"}) EXPECT_FALSE(isPlainName(notPlain)) << notPlain;
+    for (const std::string notPlain : {"", ".", "..", "../x", "x/..", "C:x", "a\x7f"})
+        EXPECT_FALSE(isPlainName(notPlain)) << notPlain;
     EXPECT_TRUE(isPlainName(std::string(100, 'a')));
     EXPECT_FALSE(isPlainName(std::string(101, 'a')));
 }
@@ -201,9 +203,9 @@ TEST(SceneAssets, PicturesAreReadAtTheDensityTheViewNeedsAndAScreenListsItsOwn) 
         std::optional<float> density;  // of the file read; none: nothing to read
         const char* file;
     } cases[] = {
-        {"Sprites/both", 1.0f, 1.0f, "Sprites/both@1x.png"},   {"Sprites/both", 0.5f, 1.0f, "Sprites/both@1x.png"},
-        {"Sprites/both", 1.25f, 2.0f, "Sprites/both.png"},    {"Sprites/both", 2.0f, 2.0f, "Sprites/both.png"},
-        {"Sprites/full", 1.0f, 2.0f, "Sprites/full.png"},     {"Sprites/missing", 1.0f, std::nullopt, ""},
+        {"Sprites/both", 1.0f, 1.0f, "Sprites/both@1x.png"}, {"Sprites/both", 0.5f, 1.0f, "Sprites/both@1x.png"},
+        {"Sprites/both", 1.25f, 2.0f, "Sprites/both.png"},   {"Sprites/both", 2.0f, 2.0f, "Sprites/both.png"},
+        {"Sprites/full", 1.0f, 2.0f, "Sprites/full.png"},    {"Sprites/missing", 1.0f, std::nullopt, ""},
     };
     for (const auto& c : cases) {
         const std::optional<PictureFile> file = Assets::pictureReader(assets, c.path)(c.scale);
@@ -257,7 +259,8 @@ TEST(SceneAssets, PlayFromStartRestartsAndPlayFromPositionGoesOnFromWhereTheVoic
 
 // ---- Widgets ---------------------------------------------------------------------------------------
 
-const char* kPanelWidget = R"({"name": "Panel", "components": [{"type": "Probe", "value": 1, "other": "Close", "handler": "./Probe.bump"}],
+const char* kPanelWidget =
+    R"({"name": "Panel", "components": [{"type": "Probe", "value": 1, "other": "Close", "handler": "./Probe.bump"}],
   "children": [{"name": "Close", "components": [{"type": "Probe", "peer": ".", "other": "Close/Icon"}],
                 "children": [{"name": "Icon"}]}]})";
 
@@ -325,7 +328,8 @@ TEST_F(WidgetTest, ErrorsNameTheWidgetFileAndWhereItWasIncluded) {
         {R"({"objects": [{"widget": "Missing"}]})", {"scenes/S.json: objects[0]", "widgets/Missing.json is missing"}},
         {R"({"objects": [{"widget": "Loop"}]})", {"the widget \"Loop\" includes itself"}},
         {R"({"objects": [{"widget": "Bad"}]})", {"widgets/Bad.json: line 1", "not valid JSON"}},
-        {R"({"objects": [{"widget": "Panel", "set": {"Close/Probe.nope": 1}}]})", {"set[\"Close/Probe.nope\"]", "unknown field \"nope\""}},
+        {R"({"objects": [{"widget": "Panel", "set": {"Close/Probe.nope": 1}}]})",
+         {"set[\"Close/Probe.nope\"]", "unknown field \"nope\""}},
         {R"({"objects": [{"widget": "Panel", "set": {"Gone/Probe.value": 1}}]})", {"the widget has no object \"Gone\""}},
         {R"({"objects": [{"widget": "Panel", "set": {"Close/Button.width": 1}}]})", {"has no Button component"}},
         {R"({"objects": [{"widget": "Panel", "colour": 1}]})", {"unknown key \"colour\" beside \"widget\""}},
@@ -354,7 +358,7 @@ TEST_F(WidgetTest, NestingIsBoundedAcrossWidgetsAndEveryWayOfOverflowingIsAMessa
     std::string fanOut;  // Fan0 includes Fan1 twice, which includes Fan2 twice...: 2^20 objects
     for (int i = 0; i < 20; ++i)
         world.addWidget("Fan" + std::to_string(i), R"({"name": "F", "children": [{"widget": "Fan)" + std::to_string(i + 1) +
-                                                        R"("}, {"widget": "Fan)" + std::to_string(i + 1) + R"("}]})");
+                                                       R"("}, {"widget": "Fan)" + std::to_string(i + 1) + R"("}]})");
     world.addWidget("Fan20", R"({"name": "Leaf"})");
     world.addWidget("Ping", R"({"name": "P", "children": [{"widget": "Pong"}]})");
     world.addWidget("Pong", R"({"name": "Q", "children": [{"widget": "Ping"}]})");
@@ -365,7 +369,9 @@ TEST_F(WidgetTest, NestingIsBoundedAcrossWidgetsAndEveryWayOfOverflowingIsAMessa
     };
     const Case cases[] = {
         {R"({"objects": [)" + nestedObjects(64) + "]}", ""},
-        {"\xEF\xBB\xBF" R"({"objects": [{"name": "A"}]})", ""},  // an editor's byte order mark
+        {"\xEF\xBB\xBF"
+         R"({"objects": [{"name": "A"}]})",
+         ""},  // an editor's byte order mark
         {R"({"objects": [)" + nestedObjects(65) + "]}", "objects nest more than 64 deep here"},
         {R"({"objects": [)" + nestedObjects(100000) + "]}", "objects nest more than 64 deep here"},
         {R"({"objects": [)" + nestedObjects(30, R"({"widget": "Deep"})") + "]}", "widgets/Deep.json: object"},
@@ -434,7 +440,8 @@ TEST(SceneLoaderStrictness, BadDataIsAnErrorWithItsPlaceAndNeverAThrow) {
     if (!TypeRegistry::find("Strict")) TypeRegistry::add<Strict>("Strict");
     auto strict = [](const std::string& fields) {
         return R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
-                               {"name": "S", "components": [{"type": "Strict", "needed": "P")" + fields + "}]}]}";
+                               {"name": "S", "components": [{"type": "Strict", "needed": "P")" +
+               fields + "}]}]}";
     };
     struct Case {
         std::string json;
@@ -445,7 +452,8 @@ TEST(SceneLoaderStrictness, BadDataIsAnErrorWithItsPlaceAndNeverAThrow) {
         {strict(R"(, "size": 0)"), "(Strict).size: must be more than 0, not 0"},
         {strict(R"(, "size": -3.5)"), "must be more than 0"},
         {strict(R"(, "side": "centre")"), "(Strict).side: \"centre\" is not one of \"left\", \"right\""},
-        {strict(R"(, "screen": "Mian")"), "(Strict).screen: names the screen \"Mian\", which does not exist (the screens are One, Two)"},
+        {strict(R"(, "screen": "Mian")"),
+         "(Strict).screen: names the screen \"Mian\", which does not exist (the screens are One, Two)"},
         {strict(R"(, "size": 1e300)"), "(Strict).size: the number 1e+300 is out of range"},
         {strict(R"(, "count": 99999999999)"), "(Strict).count: the number 99999999999 is out of range"},
         {strict(R"(, "count": 18446744073709551615)"), "out of range"},
@@ -453,9 +461,12 @@ TEST(SceneLoaderStrictness, BadDataIsAnErrorWithItsPlaceAndNeverAThrow) {
         {R"({"objects": [{"name": null}]})", "objects[0].name: expected a string"},
         {R"({"objects": [{"name": "A", "position": [1e400, 0]}]})", "not valid JSON (number overflow"},
         {R"({"objects": [{"name": "A", "scale": 1e9}]})", "\"A\".scale: the number 1000000000.0 is out of range"},
-        {R"({"objects": [{"name": "B", "components": [{"type": "Button", "width": 0, "height": 50}]}]})", "(Button).width: must be more than 0"},
-        {R"({"objects": [{"name": "L", "components": [{"type": "Label", "alignment": "centre"}]}]})", "(Label).alignment: \"centre\" is not one of"},
-        {R"({"objects": [{"name": "L", "components": [{"type": "Label", "color": [300, 0, 0]}]}]})", "colour parts run from 0 to 255"},
+        {R"({"objects": [{"name": "B", "components": [{"type": "Button", "width": 0, "height": 50}]}]})",
+         "(Button).width: must be more than 0"},
+        {R"({"objects": [{"name": "L", "components": [{"type": "Label", "alignment": "centre"}]}]})",
+         "(Label).alignment: \"centre\" is not one of"},
+        {R"({"objects": [{"name": "L", "components": [{"type": "Label", "color": [300, 0, 0]}]}]})",
+         "colour parts run from 0 to 255"},
         {R"({"objects": [], "extra": 1})", "unknown key \"extra\""},
     };
     SceneLoadOptions options;
@@ -466,7 +477,8 @@ TEST(SceneLoaderStrictness, BadDataIsAnErrorWithItsPlaceAndNeverAThrow) {
         EXPECT_NE(r.error.find("scenes/X.json"), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.mustContain), std::string::npos) << r.error;
     }
-    SceneLoadResult good = SceneLoader::build(strict(R"(, "side": "right", "screen": "Two", "size": 2.5)"), "scenes/X.json", options);
+    SceneLoadResult good = SceneLoader::build(strict(R"(, "side": "right", "screen": "Two", "size": 2.5)"), "scenes/X.json",
+                                              options);
     ASSERT_NE(good.root, nullptr) << good.error;
     auto* s = good.root->find("S")->getComponent<Strict>();
     EXPECT_EQ(s->side, Strict::Side::Right);
@@ -477,7 +489,8 @@ TEST(SceneLoaderFields, PropertiesGoThroughTheirSetter) {
     registerToolkitTypes();
     SceneLoadResult r = SceneLoader::build(R"({"objects": [{"name": "Bar", "components": [
         {"type": "ScrollBar", "width": 20, "height": 200, "thumb": "Bar/Thumb", "value": 3}],
-        "children": [{"name": "Thumb"}]}]})", "scenes/X.json");
+        "children": [{"name": "Thumb"}]}]})",
+                                           "scenes/X.json");
     ASSERT_NE(r.root, nullptr) << r.error;
     EXPECT_FLOAT_EQ(r.root->find("Bar")->getComponent<ScrollBar>()->value(), 1);  // clamped by setValue
 }

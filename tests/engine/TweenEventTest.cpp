@@ -95,10 +95,8 @@ TEST_F(TweenTest, AValueSetJustBeforeANewTweenIsWhereItStartsWhileAnotherRuns) {
                 set(c.property, {10, 0, 0});
                 tweenTo(c.property, {0, 0, 0});
             };
-            if (insideAFrame)
-                hands->once = jumpAndSlide;  // in the next frame's updates, before the tweens step
-            else
-                jumpAndSlide();
+            if (insideAFrame) hands->once = jumpAndSlide;  // in the next frame's updates, before the tweens step
+            else jumpAndSlide();
             world.frames(1, 0.1);
             EXPECT_NEAR(value(c.property).x, insideAFrame ? 10 : 9, 0.01) << "the jump is kept";
             world.frames(4, 0.1);

@@ -25,11 +25,40 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::vector<std::string>& names() {
-    static const std::vector<std::string> table = {
-        "Karaoke1_1", "video1_1", "ñandú", "a b", "...x", "", ".", "..", "...", "../escaped", "../../etc/passwd",
-        "/etc/passwd", "a/b", "a\\b", "..\\x", "C:x", std::string("a\0b", 3), std::string(1, '\0'), ".hidden",
-        "a\nb", "a\x7f", "%2e%2e", "x/..", "./x", std::string(100, 'a'), std::string(101, 'a'), std::string(200, 'v'),
-        std::string(201, 'v'), std::string(5000, 'l'), "\xc3", "a\r", "~", "$HOME", "video1_1.mp4.part"};
+    static const std::vector<std::string> table = {"Karaoke1_1",
+                                                   "video1_1",
+                                                   "ñandú",
+                                                   "a b",
+                                                   "...x",
+                                                   "",
+                                                   ".",
+                                                   "..",
+                                                   "...",
+                                                   "../escaped",
+                                                   "../../etc/passwd",
+                                                   "/etc/passwd",
+                                                   "a/b",
+                                                   "a\\b",
+                                                   "..\\x",
+                                                   "C:x",
+                                                   std::string("a\0b", 3),
+                                                   std::string(1, '\0'),
+                                                   ".hidden",
+                                                   "a\nb",
+                                                   "a\x7f",
+                                                   "%2e%2e",
+                                                   "x/..",
+                                                   "./x",
+                                                   std::string(100, 'a'),
+                                                   std::string(101, 'a'),
+                                                   std::string(200, 'v'),
+                                                   std::string(201, 'v'),
+                                                   std::string(5000, 'l'),
+                                                   "\xc3",
+                                                   "a\r",
+                                                   "~",
+                                                   "$HOME",
+                                                   "video1_1.mp4.part"};
     return table;
 }
 

@@ -12,7 +12,9 @@ namespace {
 using Names = std::vector<std::string>;
 
 struct GalleryTest : ::testing::Test, GalleryWorld {
-    size_t played(const std::string& clip) const { return size_t(std::count(world.sounds.played.begin(), world.sounds.played.end(), clip)); }
+    size_t played(const std::string& clip) const {
+        return size_t(std::count(world.sounds.played.begin(), world.sounds.played.end(), clip));
+    }
 };
 
 const Names kLevel1{"Imagenes1_1", "Imagenes1_2", "Imagenes1_3", "Imagenes1_4", "Imagenes1_5", "Imagenes1_6"};
@@ -22,7 +24,8 @@ TEST(Gallery, EachLevelFillsThreeColumnsFromTheTopLeftAndTheBrowserGetsADotPerPi
         int level;
         Names names;
     };
-    const Names level2{"Imagenes2_1", "Imagenes1_1", "Imagenes1_3", "Imagenes1_4", "Imagenes1_5", "Imagenes2_6", "Imagenes2_7", "Imagenes2_8"};
+    const Names level2{"Imagenes2_1", "Imagenes1_1", "Imagenes1_3", "Imagenes1_4",
+                       "Imagenes1_5", "Imagenes2_6", "Imagenes2_7", "Imagenes2_8"};
     for (const Case& c : {Case{1, kLevel1}, Case{2, level2}, Case{3, {"Imagenes2_1", "Imagenes3_2"}}, Case{7, kLevel1}}) {
         SCOPED_TRACE(c.level);
         GalleryWorld g;

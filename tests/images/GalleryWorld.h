@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/Utils.h"
 #include "images/ImageBrowserController.h"
 #include "images/ImageItemController.h"
 #include "images/ImagenesSceneController.h"
-#include "core/Utils.h"
 #include "support/AppScreen.h"
 
 namespace cz::test {
@@ -56,8 +56,9 @@ struct GalleryWorld : AppScreen<ImagenesSceneController> {
     std::string dots() const {
         std::string s;
         for (Sprite* dot : browser->listIndicators)
-            s += dot->spriteName == ImageBrowserController::kSpriteNameInidicatorOn ? '*'
-                 : dot->spriteName == ImageBrowserController::kSpriteNameIndicatorOff ? '.' : '?';
+            s += dot->spriteName == ImageBrowserController::kSpriteNameInidicatorOn   ? '*'
+                 : dot->spriteName == ImageBrowserController::kSpriteNameIndicatorOff ? '.'
+                                                                                      : '?';
         return s;
     }
     const std::string& shownPicture() const { return browser->sprItem->spriteName; }

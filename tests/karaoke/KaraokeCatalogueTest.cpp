@@ -54,8 +54,9 @@ TEST_F(Catalogue, ASongWhoseKeyLeadsOutOfItsFolderIsLeftOutWithALogLine) {
                                                                  "karaoke/levelX.json");
     EXPECT_EQ(level.titles, std::vector<std::string>{"Dentro"});
     for (const char* key : {"../../../tmp/fuera", "sub\\dir"})
-        EXPECT_EQ(log.count(std::string("La canción \"") + key +
-                            "\" de karaoke/levelX.json no tiene un nombre simple (sin carpetas ni punto al principio): se omite."),
+        EXPECT_EQ(log.count(
+                      std::string("La canción \"") + key +
+                      "\" de karaoke/levelX.json no tiene un nombre simple (sin carpetas ni punto al principio): se omite."),
                   1)
             << key;
 }
@@ -91,11 +92,11 @@ TEST_F(Catalogue, ACopyWithItsOwnWordsHasItsOwnRecording) {
         int level;
         const char *key, *recording;
     };
-    for (const Case& c : {Case{1, "Karaoke1_11", "Karaoke1_11"}, Case{2, "Karaoke1_11", "Karaoke1_11-nivel2"},
-                          Case{3, "Karaoke1_11", "Karaoke1_11"},  // level 3 sings level 1's words again
-                          Case{2, "Karaoke2_3", "Karaoke2_3"}, Case{3, "Karaoke2_3", "Karaoke2_3-nivel3"},
-                          Case{3, "Karaoke1_3", "Karaoke1_3"}, Case{2, "Karaoke2_1", "Karaoke2_1"},
-                          Case{1, "Karaoke9_9", "Karaoke9_9"}}) {  // not in the catalogue: the key itself
+    for (const Case& c :
+         {Case{1, "Karaoke1_11", "Karaoke1_11"}, Case{2, "Karaoke1_11", "Karaoke1_11-nivel2"},
+          Case{3, "Karaoke1_11", "Karaoke1_11"},  // level 3 sings level 1's words again
+          Case{2, "Karaoke2_3", "Karaoke2_3"}, Case{3, "Karaoke2_3", "Karaoke2_3-nivel3"}, Case{3, "Karaoke1_3", "Karaoke1_3"},
+          Case{2, "Karaoke2_1", "Karaoke2_1"}, Case{1, "Karaoke9_9", "Karaoke9_9"}}) {  // not in the catalogue: the key itself
         level(c.level);
         EXPECT_EQ(KaraokeLyrics::recordingOfSong(c.key), c.recording) << c.level << " " << c.key;
     }
@@ -196,7 +197,9 @@ TEST(LyricEngineFollowingTheAudio, AnnouncesInTheFrameTheAudioReachesTheLineWhat
     };
     std::vector<Said> said;
     int key = 0;
-    KaraokeSongController::onLyricUpdated.subscribe(&key, [&](const Lines& l) { said.push_back({l[0], player->audioTime(), player->shownTime()}); });
+    KaraokeSongController::onLyricUpdated.subscribe(&key, [&](const Lines& l) {
+        said.push_back({l[0], player->audioTime(), player->shownTime()});
+    });
     engine->loadSongForKaraoke("Karaoke1_1");
     player->startSequence(player->SetSong("KaraokeSongs/Karaoke1_1", [](bool) {}));
     world.seconds(0.6);

@@ -50,7 +50,8 @@ TEST_F(KaraokeScreenTest, TheListFillsThreeColumnsOfSixAndTheFirstSongIsLoaded) 
         EXPECT_EQ(first->getSongTitle(), KaraokeLyrics::titlesOfLevel(c.level)[0]);
         EXPECT_EQ(world.log.count(std::string("Cargando clip: KaraokeSongs/") + c.first), 1) << c.level;
         EXPECT_EQ(first->sprBackground->color, Utils::colorSchemeForCurrentLevel().colorFont);
-        EXPECT_EQ(entry(1)->getComponent<SongItemController>()->sprBackground->color, Utils::colorSchemeForCurrentLevel().colorBottomBar);
+        EXPECT_EQ(entry(1)->getComponent<SongItemController>()->sprBackground->color,
+                  Utils::colorSchemeForCurrentLevel().colorBottomBar);
         EXPECT_EQ(screen->sprLevelSelected->spriteName, "caraoke_" + std::to_string(c.level));
         EXPECT_TRUE(highlighted());
         world.log.lines.clear();
@@ -130,7 +131,8 @@ TEST_F(KaraokeScreenTest, ALevelsCopyWithItsOwnWordsPlaysItsOwnRecording) {
     world.seconds(0.5);
     EXPECT_EQ(entry(7)->getComponent<SongItemController>()->getSongFileName(), "Karaoke1_11");
     EXPECT_EQ(world.log.count("Cargando clip: KaraokeSongs/Karaoke1_11-nivel2"), 1);
-    EXPECT_EQ(world.log.count("No hay audio en KaraokeSongs/Karaoke1_11-nivel2 (.ogg o .wav): el reproductor queda sin clip."), 0);
+    EXPECT_EQ(world.log.count("No hay audio en KaraokeSongs/Karaoke1_11-nivel2 (.ogg o .wav): el reproductor queda sin clip."),
+              0);
 }
 
 TEST_F(KaraokeScreenTest, ASongTappedWhileTheListStillComesInIsTheOneLoaded) {
@@ -156,8 +158,9 @@ TEST_F(KaraokeScreenTest, TheWordsOfTheCurrentLineLightAsTheyAreSungThroughSeekP
     open(1);
     Label* line = screen->lblLyricLine1;
     EXPECT_EQ(line->highlightColor, KaraokeSceneController::kSungWordColors[0]);
-    EXPECT_EQ(world.log.count("La línea \"te canto con amor.\" de KaraokeSongs/Karaoke1_1.lrc no tiene las mismas palabras que la "
-                              "canción: sus palabras no se iluminan."),
+    EXPECT_EQ(world.log.count(
+                  "La línea \"te canto con amor.\" de KaraokeSongs/Karaoke1_1.lrc no tiene las mismas palabras que la "
+                  "canción: sus palabras no se iluminan."),
               1);
     auto* player = screen->audioPlayer;
     double now = 0;  // the audio's position, seconds
@@ -179,10 +182,11 @@ TEST_F(KaraokeScreenTest, TheWordsOfTheCurrentLineLightAsTheyAreSungThroughSeekP
         const char* lit;
     };
     // One by one at their times; a new line with the same words starts unlit again.
-    for (const Step& s : {Step{4.9, "¡Buenos días, Señor!", ""}, Step{5.05, "¡Buenos días, Señor!", "¡Buenos"},
-                          Step{5.65, "¡Buenos días, Señor!", "¡Buenos días,"}, Step{7.9, "¡Buenos días, Señor!", "¡Buenos días, Señor!"},
-                          Step{8.05, "¡Buenos días, Señor!", "¡Buenos"}, Step{11.85, "Ya salió el sol,", "Ya salió el"},
-                          Step{14.6, "te canto con amor.", ""}}) {  // a line whose times do not fit lights nothing
+    for (const Step& s :
+         {Step{4.9, "¡Buenos días, Señor!", ""}, Step{5.05, "¡Buenos días, Señor!", "¡Buenos"},
+          Step{5.65, "¡Buenos días, Señor!", "¡Buenos días,"}, Step{7.9, "¡Buenos días, Señor!", "¡Buenos días, Señor!"},
+          Step{8.05, "¡Buenos días, Señor!", "¡Buenos"}, Step{11.85, "Ya salió el sol,", "Ya salió el"},
+          Step{14.6, "te canto con amor.", ""}}) {  // a line whose times do not fit lights nothing
         until(s.at);
         EXPECT_EQ(line->text, s.line) << s.at;
         EXPECT_EQ(line->highlightedText(), s.lit) << s.at;

@@ -80,7 +80,8 @@ TEST(ChangedRegions, ACommandMoreOrLessRedrawsWhereItDrawsOrDrew) {
         auto regions = regionsBetween(now, before);
         ASSERT_TRUE(regions);
         ASSERT_EQ(regions->size(), 1u);
-        EXPECT_TRUE(covers((*regions)[0], third)) << (*regions)[0].x << "," << (*regions)[0].y << " " << (*regions)[0].w << "x" << (*regions)[0].h;
+        EXPECT_TRUE(covers((*regions)[0], third))
+            << (*regions)[0].x << "," << (*regions)[0].y << " " << (*regions)[0].w << "x" << (*regions)[0].h;
         EXPECT_LE((*regions)[0].h, third.h + 2) << "the lines and the picture after them are left alone";
     }
     auto moved = withLines({200, 260, 320});

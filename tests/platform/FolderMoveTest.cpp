@@ -53,9 +53,11 @@ protected:
     std::map<std::string, std::string> storeOldFiles(const fs::path& old) {
         std::string video(3 * 65536 + 17, '\0');
         for (size_t i = 0; i < video.size(); ++i) video[i] = char(i * 7 % 251);
-        const std::map<std::string, std::string> files = {
-            {"video1_1.mp4", video}, {"video2_3.mp4", "ftypisom short one"}, {"video1_5.mp4.part", "half"},
-            {"empty.mp4", ""}, {"extra/notes.txt", "kept too"}};
+        const std::map<std::string, std::string> files = {{"video1_1.mp4", video},
+                                                          {"video2_3.mp4", "ftypisom short one"},
+                                                          {"video1_5.mp4.part", "half"},
+                                                          {"empty.mp4", ""},
+                                                          {"extra/notes.txt", "kept too"}};
         for (const auto& [name, bytes] : files) write(old / name, bytes);
         return files;
     }
@@ -96,7 +98,8 @@ TEST_F(FolderMoveTest, AMoveCutShortResumesAndNamesTakenByOtherBytesKeepBoth) {
 }
 
 TEST_F(FolderMoveTest, AcrossFileSystemsAFileIsCopiedWholeBeforeTheOriginalGoes) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (!fs::is_directory("/dev/shm") || ::stat("/dev/shm", &a) != 0 || ::stat(base.c_str(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system (/dev/shm) beside " << base;
     const fs::path old = makeBase("/dev/shm") / "old", now = base / "new";

@@ -25,10 +25,8 @@ TEST(LetterboxBars, ContinueEachEdgeExactlyAndFollowWhatIsDrawnThere) {
         auto expectContinued = [&](const char* when) {
             int seams = 0;
             for (int i = 0; i < (c.beside ? 240 : 320); ++i) {
-                if (c.beside)
-                    seams += (r.at(offX - 1, i) != r.at(offX, i)) + (r.at(offX + 320, i) != r.at(offX + 319, i));
-                else
-                    seams += (r.at(i, offY - 1) != r.at(i, offY)) + (r.at(i, offY + 240) != r.at(i, offY + 239));
+                if (c.beside) seams += (r.at(offX - 1, i) != r.at(offX, i)) + (r.at(offX + 320, i) != r.at(offX + 319, i));
+                else seams += (r.at(i, offY - 1) != r.at(i, offY)) + (r.at(i, offY + 240) != r.at(i, offY + 239));
             }
             EXPECT_EQ(seams, 0) << when;
         };

@@ -24,8 +24,10 @@ namespace {
 const std::string& filmBytes() {
     static const std::string bytes = [] {
         const auto path = std::filesystem::temp_directory_path() / ("cantaluz-film-" + std::to_string(::getpid()) + ".mp4");
-        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=160x90:rate=10:duration=1 "
-                                    "-c:v libx264 -preset ultrafast -pix_fmt yuv420p '" + path.string() + "'";
+        const std::string command =
+            "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=160x90:rate=10:duration=1 "
+            "-c:v libx264 -preset ultrafast -pix_fmt yuv420p '" +
+            path.string() + "'";
         if (std::system(command.c_str()) != 0) return std::string();
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
@@ -43,9 +45,8 @@ std::string said(const RecordingLogSink& log) {
 }
 
 void serveFilm(LoopbackServer& server) {
-    server.routes().Get("/film.mp4", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(filmBytes(), "video/mp4");
-    });
+    server.routes().Get("/film.mp4",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_content(filmBytes(), "video/mp4"); });
 }
 
 /// Plays `url` until the film is over (at most 15 s); true when it could not be played.
@@ -65,9 +66,8 @@ TEST(MoviePlayerTest, StreamsOnlyOverVerifiedHttps) {
     LoopbackServer plain(false), secure(true);
     serveFilm(plain);
     serveFilm(secure);
-    secure.routes().Get("/to-http", [&plain](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(plain.url("/film.mp4"));
-    });
+    secure.routes().Get("/to-http",
+                        [&plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain.url("/film.mp4")); });
     secure.routes().Get("/to-https", [&secure](const httplib::Request&, httplib::Response& res) {
         res.set_redirect(secure.url("/film.mp4"));
     });

@@ -47,7 +47,8 @@ TEST(PictureCache, APicturesPlainMiddleIsFoundAndPartsInsideItAreOneColour) {
         SDL_Rect plain;  // what examining finds
     } cases[] = {
         {"a panel", [](int x, int y) { return panelPixel(x, y, 0xFFFFFFEBu); }, {4, 4, 16, 8}},
-        {"a panel with a dot off the middle", [](int x, int y) { return x == 6 && y == 9 ? 0x000000FFu : panelPixel(x, y, 0x336699FFu); },
+        {"a panel with a dot off the middle",
+         [](int x, int y) { return x == 6 && y == 9 ? 0x000000FFu : panelPixel(x, y, 0x336699FFu); },
          {7, 4, 13, 8}},
         {"a gradient", [](int x, int) { return 0xFF0000FFu | Uint32(x) << 16; }, {12, 0, 1, 16}},
         {"one colour", [](int, int) { return 0x33669980u; }, {0, 0, 24, 16}},
@@ -64,8 +65,10 @@ TEST(PictureCache, APicturesPlainMiddleIsFoundAndPartsInsideItAreOneColour) {
         EXPECT_TRUE(d.look.solidWithin(c.plain, argb));
         const Uint32 rgba = c.rgba(c.plain.x, c.plain.y);
         EXPECT_EQ(argb, rgba >> 8 | rgba << 24);
-        for (const SDL_Rect& out : {SDL_Rect{c.plain.x - 1, c.plain.y, 1, 1}, SDL_Rect{c.plain.x, c.plain.y, c.plain.w, c.plain.h + 1}})
-            if (c.plain.w < 24) EXPECT_FALSE(d.look.solidWithin(out, argb)) << out.x << "," << out.y << " " << out.w << "x" << out.h;
+        for (const SDL_Rect& out :
+             {SDL_Rect{c.plain.x - 1, c.plain.y, 1, 1}, SDL_Rect{c.plain.x, c.plain.y, c.plain.w, c.plain.h + 1}})
+            if (c.plain.w < 24)
+                EXPECT_FALSE(d.look.solidWithin(out, argb)) << out.x << "," << out.y << " " << out.w << "x" << out.h;
         SDL_FreeSurface(d.surface);
     }
 }
@@ -94,13 +97,16 @@ TEST(PictureCache, APlainPartDrawnAsAFillHasThePixelsOfItsCopy) {
     auto background = [](SDL_Surface* s) {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                static_cast<Uint32*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] =
-                    Uint32(x * 255 / kW) << 24 | Uint32(y * 4) << 16 | Uint32((x * 7) & 0xFF) << 8 | Uint32(x + y);
+                static_cast<Uint32*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] = Uint32(x * 255 / kW) << 24 |
+                                                                                                Uint32(y * 4) << 16 |
+                                                                                                Uint32((x * 7) & 0xFF) << 8 |
+                                                                                                Uint32(x + y);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DecodedPicture d = decodePictureForScale(test::makePicture(24, 16, [&](int x, int y) { return panelPixel(x, y, c.middle); }),
-                                                       kPictureDensity, kPictureDensity);
+        const DecodedPicture d =
+            decodePictureForScale(test::makePicture(24, 16, [&](int x, int y) { return panelPixel(x, y, c.middle); }),
+                                  kPictureDensity, kPictureDensity);
         ASSERT_NE(d.surface, nullptr);
         const std::optional<PlainFill> fill = plainFill(d.look, c.src, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
         ASSERT_EQ(fill.has_value(), c.fills);
@@ -135,7 +141,8 @@ TEST(PictureCache, APlainPartDrawnAsAFillHasThePixelsOfItsCopy) {
                 const Uint32 a = static_cast<Uint32*>(copied->pixels)[at], b = static_cast<Uint32*>(filled->pixels)[at];
                 // (Alpha only where the copy blends: an opaque part copied 1:1 keeps the alpha below.)
                 const Uint32 mask = fill->a == 255 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-                if ((a & mask) != (b & mask) && differ++ == 0) ADD_FAILURE() << x << "," << y << ": " << std::hex << a << " copied, " << b << " filled";
+                if ((a & mask) != (b & mask) && differ++ == 0)
+                    ADD_FAILURE() << x << "," << y << ": " << std::hex << a << " copied, " << b << " filled";
             }
         EXPECT_EQ(differ, 0);
         SDL_DestroyTexture(t);
@@ -189,7 +196,13 @@ TEST(PictureCache, ReadsTheFileForTheViewsScaleFallsBackToTheFullOneAndMakesThem
         } cases[] = {
             {"the half-density file", half, 0xFF00FF00u},
             {"not a picture: the full one", Bytes{'x', 'y'}, 0xFFFF0000u},
-            {"a cut file: the full one", [&] { Bytes b = half; b.resize(b.size() / 2); return b; }(), 0xFFFF0000u},
+            {"a cut file: the full one",
+             [&] {
+                 Bytes b = half;
+                 b.resize(b.size() / 2);
+                 return b;
+             }(),
+             0xFFFF0000u},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);

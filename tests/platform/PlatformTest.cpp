@@ -175,12 +175,7 @@ TEST(AudioLength, RejectsGarbageAndCutDataWithoutReadingPastTheEnd) {
     Bytes zeroByteRate = makeWav(8000, 1, 0.1);
     for (int i = 28; i < 32; ++i) zeroByteRate[size_t(i)] = 0;
     const Bytes cases[] = {
-        {},
-        Bytes{'O', 'g', 'g', 'S'},
-        Bytes(1000, 0xff),
-        notVorbis,
-        zeroRate,
-        zeroByteRate,
+        {}, Bytes{'O', 'g', 'g', 'S'}, Bytes(1000, 0xff), notVorbis, zeroRate, zeroByteRate,
     };
     for (const Bytes& c : cases) EXPECT_FALSE(audioLengthSeconds(c)) << "case of " << c.size() << " bytes";
 
@@ -372,9 +367,7 @@ struct Pixel {
     int r, g, b;
     bool operator==(const Pixel&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Pixel& p) {
-    return os << "rgb(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
+std::ostream& operator<<(std::ostream& os, const Pixel& p) { return os << "rgb(" << p.r << ", " << p.g << ", " << p.b << ")"; }
 
 constexpr Pixel kRed{255, 0, 0}, kWhite{255, 255, 255}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 
@@ -643,8 +636,7 @@ TEST_F(SdlWindowTest, OpaqueAndPlainPicturesAndCoversDrawTheSamePixels) {
         {"no cover", 0, false, kRed, kBlue, kBlack},
         {"an opaque cover hides all", 1, false, kWhite, kWhite, kWhite},
         {"a clipped cover hides only its part", 1, true, kWhite, kBlue, kWhite},
-        {"a translucent cover lets the rest show", 0.5f, false, Pixel{255, 128, 128}, Pixel{128, 128, 255},
-         Pixel{128, 128, 128}},
+        {"a translucent cover lets the rest show", 0.5f, false, Pixel{255, 128, 128}, Pixel{128, 128, 255}, Pixel{128, 128, 128}},
     };
     for (const auto& c : cases) {
         r.beginFrame({0, 0, 0, 1});
@@ -750,8 +742,10 @@ TEST_F(SdlWindowTest, TheStillPartKeptInALayerShowsEveryChangeInTheNextFrame) {
     };
 
     settle();
-    expectPixels("still.png", {{50, 50, kWhite, "background"}, {180, 384, kWhite, "tile's left half"},
-                               {220, 384, kBlue, "tile's right half"}, {600, 400, kBlue, "mover"},
+    expectPixels("still.png", {{50, 50, kWhite, "background"},
+                               {180, 384, kWhite, "tile's left half"},
+                               {220, 384, kBlue, "tile's right half"},
+                               {600, 400, kBlue, "mover"},
                                {920, 720, kGreen, "fill drawn last"}});
 
     // Moving every frame: the part before it stays in the layer, the clip still holds it.
@@ -759,14 +753,18 @@ TEST_F(SdlWindowTest, TheStillPartKeptInALayerShowsEveryChangeInTheNextFrame) {
         scene.moverX = x;
         frame();
     }
-    expectPixels("moved.png", {{780, 400, kBlue, "mover at its new place"}, {620, 400, kWhite, "its old place"},
-                               {820, 400, kWhite, "the clip cuts what passes its edge"}, {180, 384, kWhite, "tile"}});
+    expectPixels("moved.png", {{780, 400, kBlue, "mover at its new place"},
+                               {620, 400, kWhite, "its old place"},
+                               {820, 400, kWhite, "the clip cuts what passes its edge"},
+                               {180, 384, kWhite, "tile"}});
 
     settle();
     scene.background = {1, 0, 0, 1};  // the first command of the layer changes
     frame();
-    expectPixels("background.png", {{50, 50, kRed, "new background colour"}, {220, 384, kBlue, "tile"},
-                                    {780, 400, kBlue, "mover"}, {920, 720, kGreen, "fill"}});
+    expectPixels("background.png", {{50, 50, kRed, "new background colour"},
+                                    {220, 384, kBlue, "tile"},
+                                    {780, 400, kBlue, "mover"},
+                                    {920, 720, kGreen, "fill"}});
 
     settle();
     r.rest();  // still for a while: the layer goes; the next change is drawn without it
@@ -1018,8 +1016,7 @@ TEST(PngFile, DecodesEveryKindOfPngToArgbAndWritesScreenshots) {
         EXPECT_EQ(std::pair(decoded->w, decoded->h), std::pair(6, 4)) << c.what;
         Uint8 r = 0, g = 0, b = 0, a = 0;
         SDL_GetRGBA(static_cast<const Uint32*>(decoded->pixels)[5], decoded->format, &r, &g, &b, &a);
-        EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{c.colour.r, c.colour.g, c.colour.b, c.colour.a}))
-            << c.what;
+        EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{c.colour.r, c.colour.g, c.colour.b, c.colour.a})) << c.what;
         SDL_FreeSurface(decoded);
     }
     EXPECT_EQ(decodePng(Bytes{0x89, 'P', 'N', 'G', 1, 2, 3}), nullptr) << "a broken file";

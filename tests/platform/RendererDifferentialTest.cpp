@@ -73,8 +73,14 @@ TEST(RendererDifferential, CachedFramesEqualFramesDrawnWholePixelForPixel) {
         test::makePicture(64, 64, [](int x, int y) { return 0xFF000000u | Uint32((x ^ y) * 4) << 8 | Uint32(x * 3); }),
         test::makePicture(64, 64, [](int, int) { return 0xFFFFFFFFu; }),
         test::makePicture(64, 64, [](int x, int) { return 0x20A04000u | Uint32(x * 4); }),
-        test::makePicture(64, 64, [](int x, int y) { return std::min({x, y, 63 - x, 63 - y}) < 16 ? Uint32(x * 4) << 8 | 0xFF0000FFu : 0xFFFFFFFFu; }),
-        test::makePicture(64, 64, [](int x, int y) { return std::min({x, y, 63 - x, 63 - y}) < 16 ? Uint32(y * 4) << 16 | 0x80u : 0x3A264E96u; }),
+        test::makePicture(64, 64,
+                          [](int x, int y) {
+                              return std::min({x, y, 63 - x, 63 - y}) < 16 ? Uint32(x * 4) << 8 | 0xFF0000FFu : 0xFFFFFFFFu;
+                          }),
+        test::makePicture(64, 64,
+                          [](int x, int y) {
+                              return std::min({x, y, 63 - x, 63 - y}) < 16 ? Uint32(y * 4) << 16 | 0x80u : 0x3A264E96u;
+                          }),
     };
     std::vector<TextureId> pictures[2];
     TextTexture texts[2];
@@ -191,12 +197,14 @@ TEST(RendererDifferential, AStretchedCopyKeptOrAnInkedPartFollowsItsSizePartTint
     SurfaceRenderer kept(kW, kH), fresh(kW, kH);
     fresh->drawWholeFrames(true);
     fresh->keepStretchedCopies(false);
-    const Bytes gradient = test::makePicture(
-        64, 64, [](int x, int y) { return Uint32(x * 4) << 24 | Uint32(y * 4) << 16 | Uint32((x ^ y) * 4) << 8 | 0xC0u; });
+    const Bytes gradient = test::makePicture(64, 64, [](int x, int y) {
+        return Uint32(x * 4) << 24 | Uint32(y * 4) << 16 | Uint32((x ^ y) * 4) << 8 | 0xC0u;
+    });
     const Bytes other = test::makePicture(64, 64, [](int x, int y) { return Uint32(y * 4) << 24 | Uint32(x * 2) << 8 | 0xFFu; });
     // A shadow: translucent black round a plain translucent middle.
-    const Bytes shadow =
-        test::makePicture(256, 256, [](int x, int y) { return std::min({x, y, 255 - x, 255 - y}) < 32 ? Uint32(x + y) : 0x40u; });
+    const Bytes shadow = test::makePicture(256, 256, [](int x, int y) {
+        return std::min({x, y, 255 - x, 255 - y}) < 32 ? Uint32(x + y) : 0x40u;
+    });
     std::vector<TextureId> pictures[2];
     for (int k = 0; k < 2; ++k) {
         SurfaceRenderer& r = k == 0 ? kept : fresh;
@@ -218,23 +226,56 @@ TEST(RendererDifferential, AStretchedCopyKeptOrAnInkedPartFollowsItsSizePartTint
         const char* what;
         std::function<void()> change;
     } steps[] = {
-        {"at its own size (only its inked part copied)", [&] { item.size = {32, 32}, item.src = {0, 0, 64, 64}; }},
-        {"a part past the picture's edge, at its own size", [&] { item.size = {16, 16}, item.src = {48, 48, 32, 32}; }},
-        {"drawn stretched", [&] { item.size = {300, 200}, item.src = {0, 0, 32, 32}; }},
+        {"at its own size (only its inked part copied)",
+         [&] {
+             item.size = {32, 32}, item.src = {0, 0, 64, 64};
+         }},
+        {"a part past the picture's edge, at its own size",
+         [&] {
+             item.size = {16, 16}, item.src = {48, 48, 32, 32};
+         }},
+        {"drawn stretched",
+         [&] {
+             item.size = {300, 200}, item.src = {0, 0, 32, 32};
+         }},
         {"wider", [&] { item.size.x = 340; }},
         {"taller", [&] { item.size.y = 150; }},
-        {"another part", [&] { item.src = {8, 4, 20, 24}; }},
-        {"tinted", [&] { item.tint = {1, 0.4f, 0.2f, 1}; }},
+        {"another part",
+         [&] {
+             item.src = {8, 4, 20, 24};
+         }},
+        {"tinted",
+         [&] {
+             item.tint = {1, 0.4f, 0.2f, 1};
+         }},
         {"translucent", [&] { item.tint.a = 0.5f; }},
-        {"cut by a clip", [&] { item.clipped = true, scene.clip = {300, 250, 150, 90}; }},
+        {"cut by a clip",
+         [&] {
+             item.clipped = true, scene.clip = {300, 250, 150, 90};
+         }},
         {"the clip gone", [&] { item.clipped = false; }},
-        {"over the view's edge", [&] { item.centre = {60, 720}; }},
+        {"over the view's edge",
+         [&] {
+             item.centre = {60, 720};
+         }},
         {"another picture", [&] { item.picture = 1; }},
-        {"the first picture again, at its first size", [&] { item.picture = 0, item.size = {300, 200}, item.src = {0, 0, 32, 32}; }},
-        {"a shadow's plain middle, untinted", [&] { item.picture = 2, item.src = {32, 32, 64, 64}, item.tint = {1, 1, 1, 1}; }},
-        {"larger than a tile, over the view's edge", [&] { item.size = {900, 700}, item.centre = {400, 300}; }},
+        {"the first picture again, at its first size",
+         [&] {
+             item.picture = 0, item.size = {300, 200}, item.src = {0, 0, 32, 32};
+         }},
+        {"a shadow's plain middle, untinted",
+         [&] {
+             item.picture = 2, item.src = {32, 32, 64, 64}, item.tint = {1, 1, 1, 1};
+         }},
+        {"larger than a tile, over the view's edge",
+         [&] {
+             item.size = {900, 700}, item.centre = {400, 300};
+         }},
         {"cut by a clip again", [&] { item.clipped = true; }},
-        {"a shadow's part across its plain edge", [&] { item.src = {8, 32, 64, 64}; }},
+        {"a shadow's part across its plain edge",
+         [&] {
+             item.src = {8, 32, 64, 64};
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -25,8 +25,7 @@ inline Bytes readFontFile(const std::string& name) {
 inline Bytes makePicture(int w, int h, const std::function<Uint32(int, int)>& rgba) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            static_cast<Uint32*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] = rgba(x, y);
+        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] = rgba(x, y);
     Bytes buffer(size_t(w) * size_t(h) * 5 + 4096);
     SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
     IMG_SavePNG_RW(s, rw, 0);

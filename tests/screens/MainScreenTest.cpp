@@ -29,9 +29,7 @@ struct MainScreenTest : ::testing::Test {
     TestWorld world;
 };
 
-TEST_F(MainScreenTest, TheTitleSlidesIntoPlace) {
-    EXPECT_EQ(world.find("Title")->worldPosition(), (Vec3{512, 600, 1}));
-}
+TEST_F(MainScreenTest, TheTitleSlidesIntoPlace) { EXPECT_EQ(world.find("Title")->worldPosition(), (Vec3{512, 600, 1})); }
 
 TEST_F(MainScreenTest, ALevelChosenTwiceStoresOnlyTheFirstAndOpensTheMenuOnce) {
     world.tap(tagged("Level2"));

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/GameState.h"
+#include "core/Utils.h"
 #include "screens/MenuItemController.h"
 #include "screens/MenuSceneController.h"
-#include "core/Utils.h"
 #include "support/AppScreen.h"
 
 namespace cz::test {

@@ -25,7 +25,8 @@ struct CuentosScreenTest : ::testing::Test, AppScreen<CuentosSceneController> {
             const std::string name = "CuentoIlustracion" + std::to_string(level) + "_" + std::to_string(n);
             world.assets.put("Cuentos/" + name + ".png", fakePng(1280, 960));
             world.assets.put("Cuentos/" + name + "_min.png", fakePng(400, 300));
-            if (level != 3) world.assets.put("Cuentos/Cuento" + std::to_string(level) + "_" + std::to_string(n) + ".wav", silentWav(30));
+            if (level != 3)
+                world.assets.put("Cuentos/Cuento" + std::to_string(level) + "_" + std::to_string(n) + ".wav", silentWav(30));
         }
     }
     GameObject* tile(size_t i) const { return screen->containerCuentoItems->child(i); }
@@ -189,7 +190,9 @@ TEST_F(CuentosScreenTest, ClosingAStoryStopsItsNarration) {
 TEST_F(CuentosScreenTest, MissingPicturesAndNarrationLeaveThemEmptyWithOneLineEach) {
     open(2);  // no asset of level 2 at all
     ASSERT_EQ(screen->cuentoItems().size(), 14u);
-    EXPECT_EQ(world.log.count("Falta la imagen \"CuentoIlustracion2_1_min\" (Cuentos/CuentoIlustracion2_1_min.png); se deja vacía."), 1);
+    EXPECT_EQ(world.log.count(
+                  "Falta la imagen \"CuentoIlustracion2_1_min\" (Cuentos/CuentoIlustracion2_1_min.png); se deja vacía."),
+              1);
     openStory(0);
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(world.log.count("Falta la imagen \"CuentoIlustracion2_1\" (Cuentos/CuentoIlustracion2_1.png); se deja vacía."), 1);
@@ -276,7 +279,7 @@ TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarra
     ScrollArea* area = screen->scrollAreaController;
     ASSERT_EQ(text->text, story.text);
     EXPECT_EQ(text->highlightBand, ReadAlong::bandColor(Utils::colorSchemeForCurrentLevel().colorBottomBar,
-                                                         Utils::colorSchemeForCurrentLevel().colorTopBar));
+                                                        Utils::colorSchemeForCurrentLevel().colorTopBar));
     EXPECT_EQ(text->highlightedText(), "");  // loaded, not playing yet
     world.tap(world.find("Cuento/Player/Play"));
     world.seconds(0.3);
@@ -285,7 +288,8 @@ TEST_F(CuentosScreenTest, TheSentenceBeingReadIsHighlightedAndFollowedAsTheNarra
         std::string sentence;
     };
     double now = 0;
-    for (const Step& s : {Step{0.4, ""}, Step{0.6, story.shown(0, 1)}, Step{2.1, story.shown(1, 2)}, Step{6.1, story.shown(3, last)}}) {
+    for (const Step& s :
+         {Step{0.4, ""}, Step{0.6, story.shown(0, 1)}, Step{2.1, story.shown(1, 2)}, Step{6.1, story.shown(3, last)}}) {
         world.seconds(s.at - now);
         now = s.at;
         EXPECT_EQ(text->highlightedText(), s.sentence) << s.at;
@@ -359,11 +363,14 @@ TEST_F(CuentosScreenTest, ATapOnTheThirdSentenceReadsFromThere) {
 TEST_F(CuentosScreenTest, WithoutTimesOrNarrationNothingIsHighlighted) {
     addAssets(1, 15);
     addAssets(3, 16);
-    world.assets.put("Cuentos/Cuento3_1.times", "[00:00.50] " + CuentosTexts::getCuentosTextsDictionaryForCurrentLevel()[0].second.substr(0, 10));
+    world.assets.put("Cuentos/Cuento3_1.times",
+                     "[00:00.50] " + CuentosTexts::getCuentosTextsDictionaryForCurrentLevel()[0].second.substr(0, 10));
     // Level 1 without a times file: said once, read as before, a tap on the text does nothing.
     open(1);
     openStory(6);
-    EXPECT_EQ(world.log.count("Cuentos/Cuento1_7 no trae sus tiempos (Cuentos/Cuento1_7.times): el texto se lee sin resaltar sus frases."), 1);
+    EXPECT_EQ(world.log.count(
+                  "Cuentos/Cuento1_7 no trae sus tiempos (Cuentos/Cuento1_7.times): el texto se lee sin resaltar sus frases."),
+              1);
     world.tap(world.find("Cuento/Player/Play"));
     world.seconds(3);
     EXPECT_EQ(screen->lblCuentoText->highlightedText(), "");

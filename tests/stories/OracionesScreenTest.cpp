@@ -131,7 +131,7 @@ TEST_F(OracionesScreenTest, TheSentenceBeingPrayedIsHighlightedAndATapPraysFromO
     choose(3);
     Label* text = screen->lblLyrics;
     EXPECT_EQ(text->highlightBand, ReadAlong::bandColor(Utils::colorSchemeForCurrentLevel().colorBottomBar,
-                                                         Utils::colorSchemeForCurrentLevel().colorTopBar));
+                                                        Utils::colorSchemeForCurrentLevel().colorTopBar));
     world.tap(world.find("Oracion/Player/Play"));
     world.seconds(0.3 + 4.1);
     EXPECT_EQ(text->highlightedText(), "Como era en el principio,\nahora y siempre,\npor los siglos de los siglos.");

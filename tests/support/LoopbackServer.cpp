@@ -32,14 +32,16 @@ TestCertificates makeCertificates() {
     fs::create_directories(dir);
     const std::string d = dir.string();
     TestCertificates c{d + "/ca.pem", d + "/server.pem", d + "/server.key", d + "/other-ca.pem"};
-    const bool ok =
-        run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Cantaluz test CA' -keyout " + d + "/ca.key -out " + c.caFile) &&
-        run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Someone else' -keyout " + d + "/other.key -out " + c.otherCaFile) &&
-        run("openssl req -newkey rsa:2048 -nodes -subj '/CN=127.0.0.1' -keyout " + c.keyFile + " -out " + d + "/server.csr") &&
+    const bool ok = run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Cantaluz test CA' -keyout " + d +
+                        "/ca.key -out " + c.caFile) &&
+                    run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Someone else' -keyout " + d +
+                        "/other.key -out " + c.otherCaFile) &&
+                    run("openssl req -newkey rsa:2048 -nodes -subj '/CN=127.0.0.1' -keyout " + c.keyFile + " -out " + d +
+                        "/server.csr") &&
         // Written here, not by printf: run() sends a command's output to /dev/null, after its own.
-        writeFile(d + "/ext.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n") &&
-        run("openssl x509 -req -days 2 -in " + d + "/server.csr -CA " + c.caFile + " -CAkey " + d + "/ca.key -CAcreateserial -extfile " +
-            d + "/ext.cnf -out " + c.certFile);
+                    writeFile(d + "/ext.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n") &&
+                    run("openssl x509 -req -days 2 -in " + d + "/server.csr -CA " + c.caFile + " -CAkey " + d +
+                        "/ca.key -CAcreateserial -extfile " + d + "/ext.cnf -out " + c.certFile);
     EXPECT_TRUE(ok) << "openssl could not make the test certificates in " << d;
     return c;
 }
@@ -140,9 +142,11 @@ void addFaultRoutes(LoopbackServer& server, const LoopbackServer* plain) {
             return true;
         });
     });
-    r.Get("/redirect-https", [&server](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/ok/5000")); });
+    r.Get("/redirect-https",
+          [&server](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/ok/5000")); });
     if (plain)
-        r.Get("/redirect-http", [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain->url("/ok/5000")); });
+        r.Get("/redirect-http",
+              [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain->url("/ok/5000")); });
 }
 
 RawHttpServer::RawHttpServer(Handler handler) : handler_(std::move(handler)) {
@@ -196,7 +200,8 @@ void RawHttpServer::serve(int connection) {
     Request request;
     const size_t lineEnd = text.find("\r\n");
     const size_t space = text.find(' ');
-    if (lineEnd != std::string::npos && space < lineEnd) request.path = text.substr(space + 1, text.find(' ', space + 1) - space - 1);
+    if (lineEnd != std::string::npos && space < lineEnd)
+        request.path = text.substr(space + 1, text.find(' ', space + 1) - space - 1);
     for (size_t at = lineEnd; at != std::string::npos && at + 2 < text.size();) {
         const size_t end = text.find("\r\n", at + 2);
         if (end == std::string::npos) break;
@@ -236,7 +241,8 @@ RawHttpServer::Reply servedFile(const RawHttpServer::Request& request, const Byt
         from = std::stoul(range.substr(6, range.size() - 7));
     if (from > 0 && from >= file.size()) {  // nothing there to send
         RawHttpServer::Reply none;
-        none.head = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(file.size()) + "\r\nContent-Length: 0\r\n";
+        none.head = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(file.size()) +
+                    "\r\nContent-Length: 0\r\n";
         return none;
     }
     const bool partial = from > 0;
@@ -247,8 +253,8 @@ RawHttpServer::Reply servedFile(const RawHttpServer::Request& request, const Byt
     reply.head += "Content-Type: " + how.type + "\r\n";
     reply.head += "Content-Length: " + std::to_string(int64_t(reply.body.size()) + how.lengthShift) + "\r\n";
     if (partial)
-        reply.head += "Content-Range: bytes " + std::to_string(shown) + "-" + std::to_string(shown + reply.body.size() - 1) + "/" +
-                      std::to_string(file.size()) + "\r\n";
+        reply.head += "Content-Range: bytes " + std::to_string(shown) + "-" + std::to_string(shown + reply.body.size() - 1) +
+                      "/" + std::to_string(file.size()) + "\r\n";
     if (!how.etag.empty()) reply.head += "ETag: " + how.etag + "\r\n";
     if (!how.lastModified.empty()) reply.head += "Last-Modified: " + how.lastModified + "\r\n";
     reply.head += "Accept-Ranges: bytes\r\n";

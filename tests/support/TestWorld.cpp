@@ -48,11 +48,26 @@ Bytes silentWav(double seconds) {
     const uint32_t rate = 8000, samples = uint32_t(std::lround(seconds * rate)), data = samples * 2;
     Bytes b;
     auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
-    text("RIFF"); u32(36 + data); text("WAVE");
-    text("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    text("data"); u32(data);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + data);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(data);
     b.resize(b.size() + data, 0);
     return b;
 }
@@ -60,7 +75,8 @@ Bytes silentWav(double seconds) {
 TestWorld::TestWorld() {
     registerAppTypes();
     GameState::resetForTests();
-    engine = std::make_unique<Engine>(EngineDevices{.assets = &assets, .renderer = &renderer, .audio = &sounds, .browser = &browser});
+    engine = std::make_unique<Engine>(
+        EngineDevices{.assets = &assets, .renderer = &renderer, .audio = &sounds, .browser = &browser});
     sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
 }
 

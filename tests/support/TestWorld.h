@@ -30,7 +30,10 @@ public:
     TextureId loadTexture(const Bytes& encoded, int& width, int& height) override;
     Vec2 measureText(const std::string& utf8, const TextStyle& style) override;
     TextTexture renderText(const std::string& utf8, const TextStyle& style) override;
-    void freeTexture(TextureId id) override { ++freed; (void)id; }
+    void freeTexture(TextureId id) override {
+        ++freed;
+        (void)id;
+    }
     void beginFrame(Color) override { draws = 0; }
     void drawTexture(TextureId, const Rect&, Vec2, Vec2, float, Color) override { ++draws; }
     void fillRect(const Rect&, Color) override { ++draws; }

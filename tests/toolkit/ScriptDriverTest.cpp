@@ -5,10 +5,10 @@
 #include <chrono>
 #include <fstream>
 
-#include "support/Probe.h"
-#include "support/TestWorld.h"
 #include "core/ButtonUIScript.h"
 #include "engine/TypeRegistry.h"
+#include "support/Probe.h"
+#include "support/TestWorld.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScriptDriver.h"
 
@@ -346,7 +346,8 @@ TEST_F(ScriptTest, ALongRunKeepsABoundedLogAndItsChecksStayRight) {
     Log::info("el último");
     EXPECT_LE(world.log.lines.size(), RecordingLogSink::kKeptLines * 11 / 10);
     const std::string n = std::to_string(3 * RecordingLogSink::kKeptLines / 2);
-    EXPECT_EQ(run("expect log \"el primero\"\nexpect log-count \"par\" " + n + "\nexpect log-starts \"impar 8\"\n"
+    EXPECT_EQ(run("expect log \"el primero\"\nexpect log-count \"par\" " + n +
+                  "\nexpect log-starts \"impar 8\"\n"
                   "expect log \"el último\"\nexpect no-log \"impar 1\"\nmark\nexpect no-log \"el primero\"\n"
                   "expect no-log \"par\"\n"),
               0);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
 #include <cmath>
+#include "support/TestWorld.h"
 
 #include "toolkit/Label.h"
 #include "toolkit/ScrollArea.h"
@@ -205,7 +205,8 @@ TEST(LabelHighlight, ATapFindsTheCharacterItLandsOn) {
     auto* label = world.find("L")->getComponent<Label>();
     // Every character's centre leads back to it (the accented ones are two bytes).
     for (size_t i = 0; i < label->text.size(); ++i) {
-        if ((static_cast<unsigned char>(label->text[i]) & 0xC0) == 0x80 || label->text[i] == '\n' || label->text[i] == ' ') continue;
+        if ((static_cast<unsigned char>(label->text[i]) & 0xC0) == 0x80 || label->text[i] == '\n' || label->text[i] == ' ')
+            continue;
         const auto at = label->pointOf(i);
         ASSERT_TRUE(at) << i;
         EXPECT_EQ(label->offsetAt(*at), i) << i;

@@ -100,7 +100,8 @@ TEST(ScrollBars, FollowAndDriveTheirScrollArea) {
 TEST(ItemLists, ClonesPopInAtTheirPlacesAtTheScreensPace) {
     Probe::registerOnce();
     TestWorld world;
-    world.addScene("S", R"({"objects": [{"name": "List"}, {"name": "Template", "active": false, "components": [{"type": "Probe"}]}]})");
+    world.addScene(
+        "S", R"({"objects": [{"name": "List"}, {"name": "Template", "active": false, "components": [{"type": "Probe"}]}]})");
     world.load("S");
     GameObject* list = world.find("List");
     GameObject* itemTemplate = world.find("Template");

@@ -24,7 +24,8 @@ struct Records {
 };
 
 // Frames of `dt` until `done` holds, pacing the wall clock a little so the transfer thread runs.
-bool runUntil(TestWorld& world, const std::function<bool()>& done, double dt = TestWorld::kDt, double wallSeconds = 20, int pauseMs = 2) {
+bool runUntil(TestWorld& world, const std::function<bool()>& done, double dt = TestWorld::kDt, double wallSeconds = 20,
+              int pauseMs = 2) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -49,7 +50,9 @@ struct DownloaderTest : ::testing::Test {
             if (progress) progress->push_back(p);
         }));
     }
-    bool finishes(size_t count = 1) { return runUntil(world, [&] { return records.got.size() >= count; }); }
+    bool finishes(size_t count = 1) {
+        return runUntil(world, [&] { return records.got.size() >= count; });
+    }
 
     LoopbackServer plain{false};
     LoopbackServer server{true};
@@ -67,9 +70,15 @@ TEST_F(DownloaderTest, EachOutcomeTellsTheChildAndStoresOnlyAWholeVideo) {
         size_t kept;    // bytes of the part kept for the next try; 0: none
     };
     const Case cases[] = {
-        {"/ok/300000", false, 300000, 0}, {"/redirect-https", false, 5000, 0}, {"/404", true, 0, 0}, {"/500", true, 0, 0},
-        {"/cut", true, 0, 100000},        {"/redirect-http", true, 0, 0},     {"/nothing-here", true, 0, 0},
-        {"/portal", true, 0, 0},          {"/long", true, 0, 0},
+        {"/ok/300000", false, 300000, 0},
+        {"/redirect-https", false, 5000, 0},
+        {"/404", true, 0, 0},
+        {"/500", true, 0, 0},
+        {"/cut", true, 0, 100000},
+        {"/redirect-http", true, 0, 0},
+        {"/nothing-here", true, 0, 0},
+        {"/portal", true, 0, 0},
+        {"/long", true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -126,10 +135,12 @@ TEST_F(DownloaderTest, AServerWithAnUntrustedCertificateIsAFailedDownload) {
 TEST_F(DownloaderTest, AStallOfMoreThanSixtySecondsOfFrameTimeIsALostConnection) {
     download(server.url("/stall"), "video1_4.mp4");
     // The first 1000 bytes arrive, then nothing: frames of one second count the stall.
-    ASSERT_TRUE(runUntil(world, [&] { return world.has("video1_4.mp4.part"); }, 0.001));
+    ASSERT_TRUE(runUntil(
+        world, [&] { return world.has("video1_4.mp4.part"); }, 0.001));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first bytes arrive (held in the writer's buffer)
     world.frames(1, 0.001);
-    ASSERT_TRUE(runUntil(world, [&] { return !records.got.empty(); }, 1.0));
+    ASSERT_TRUE(runUntil(
+        world, [&] { return !records.got.empty(); }, 1.0));
     EXPECT_TRUE(records.got[0].error);
     EXPECT_EQ(records.got[0].errorInfo, "Se ha perdido la conexión");
     EXPECT_EQ(world.read("video1_4.mp4.part"), text(patternBytes(1000))) << "kept for the next try";
@@ -142,7 +153,8 @@ TEST_F(DownloaderTest, ASlowTransferThatKeepsRisingNeverTimesOut) {
     download(server.url("/slow/40"), "video1_5.mp4", &progress);
     // A second of frame time per frame, 5 ms apart: a chunk every 30 ms of wall time is a rise
     // every few frames, and the whole body takes well over 60 s of frame time.
-    ASSERT_TRUE(runUntil(world, [&] { return !records.got.empty(); }, 1.0, 20, 5));
+    ASSERT_TRUE(runUntil(
+        world, [&] { return !records.got.empty(); }, 1.0, 20, 5));
     EXPECT_FALSE(records.got[0].error);
     EXPECT_GT(world.engine->clock().time(), 60.0);
     EXPECT_EQ(world.read("video1_5.mp4").size(), 40u * 4096u);
@@ -162,7 +174,8 @@ TEST_F(DownloaderTest, TwoDownloadsAtOnceEachStoreTheirFileAndEverySubscriberHea
 
 TEST_F(DownloaderTest, EndingTheOwnerDuringADownloadKeepsThePartFileAndRaisesNothing) {
     download(server.url("/stall"), "video1_6.mp4");
-    ASSERT_TRUE(runUntil(world, [&] { return world.has("video1_6.mp4.part"); }, 0.001));
+    ASSERT_TRUE(runUntil(
+        world, [&] { return world.has("video1_6.mp4.part"); }, 0.001));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first bytes arrive (held in the writer's buffer)
     world.frames(1, 0.001);
     owner->gameObject()->destroy();
@@ -221,10 +234,16 @@ TEST_F(DownloaderTest, TheConnectivityCheckCountsOnlyA200Or204FromTheAddressItse
         bool reached;
     };
     const Case cases[] = {
-        {server.url("/ok/10"), true},           {statuses.url("/status/204"), true},  {statuses.url("/status/200"), true},
+        {server.url("/ok/10"), true},
+        {statuses.url("/status/204"), true},
+        {statuses.url("/status/200"), true},
         {server.url("/redirect-https"), false},  // a portal's answer is a redirect, even to a page that is there
-        {statuses.url("/status/302"), false},   {statuses.url("/status/203"), false}, {statuses.url("/status/206"), false},
-        {server.url("/404"), false},            {plain.url("/redirect-http"), false}, {"https://127.0.0.1:1/", false},
+        {statuses.url("/status/302"), false},
+        {statuses.url("/status/203"), false},
+        {statuses.url("/status/206"), false},
+        {server.url("/404"), false},
+        {plain.url("/redirect-http"), false},
+        {"https://127.0.0.1:1/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -243,7 +262,8 @@ TEST_F(DownloaderTest, AConnectivityCheckThatGetsNoAnswerSaysFalseAfterTenSecond
     owner->startSequence(Downloader::checkInternetConnection([&](bool ok) { answer = ok; }));
     world.frames(9, 1.0);
     EXPECT_FALSE(answer.has_value());
-    ASSERT_TRUE(runUntil(world, [&] { return answer.has_value(); }, 1.0));
+    ASSERT_TRUE(runUntil(
+        world, [&] { return answer.has_value(); }, 1.0));
     EXPECT_FALSE(*answer);
     EXPECT_LE(world.engine->clock().time(), 13.0);
 }
@@ -289,8 +309,10 @@ TEST_F(DownloaderStepsTest, ATransferAlreadyDoneEndsInTheFirstStepWithoutProgres
     world.engine.reset();  // one engine at a time
     VideosWorld offline;
     offline.engine.reset();
-    offline.engine = std::make_unique<Engine>(EngineDevices{.assets = &offline.assets, .renderer = &offline.renderer,
-                                                            .audio = &offline.sounds, .browser = &offline.browser,
+    offline.engine = std::make_unique<Engine>(EngineDevices{.assets = &offline.assets,
+                                                            .renderer = &offline.renderer,
+                                                            .audio = &offline.sounds,
+                                                            .browser = &offline.browser,
                                                             .files = offline.files});
     offline.addScene("Host", R"({"objects": [{"name": "Host"}]})");
     offline.load("Host");
@@ -298,7 +320,8 @@ TEST_F(DownloaderStepsTest, ATransferAlreadyDoneEndsInTheFirstStepWithoutProgres
     Records r;
     r.listen(o);
     bool reported = false;
-    o->startSequence(Downloader::downloadFromUrl("https://videos.test/v.mp4", offline.files->folder(), "v.mp4", [&](float) { reported = true; }));
+    o->startSequence(Downloader::downloadFromUrl("https://videos.test/v.mp4", offline.files->folder(), "v.mp4",
+                                                 [&](float) { reported = true; }));
     ASSERT_EQ(r.got.size(), 1u);
     EXPECT_TRUE(r.got[0].error);
     EXPECT_FALSE(reported);
@@ -354,12 +377,15 @@ TEST_F(DownloaderStepsTest, APartStartedOverRisesAgainFromNothingWithoutCounting
 
 TEST(DownloaderFiles, AtStartOnlyThePartsOfVideosInTheCatalogueStay) {
     VideosWorld world;
-    for (const char* name : {"video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta", "video9_9.mp4.part", "video9_9.mp4.part.meta",
-                             "video1_3.mp4.part.meta", "video1_4.mp4.part", "video1_4.mp4.part.meta.part", "notes.txt"})
+    for (const char* name :
+         {"video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta", "video9_9.mp4.part", "video9_9.mp4.part.meta",
+          "video1_3.mp4.part.meta", "video1_4.mp4.part", "video1_4.mp4.part.meta.part", "notes.txt"})
         world.write(name, "x");
-    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files, {"video1_1.mp4", "video1_2.mp4", "video1_3.mp4", "video1_4.mp4"}), 1);
-    EXPECT_EQ(world.listing(), (std::vector<std::string>{"notes.txt", "video1_1.mp4", "video1_2.mp4.part", "video1_2.mp4.part.meta",
-                                                         "video1_4.mp4.part"}));
+    EXPECT_EQ(Downloader::removeUnfinishedDownloads(*world.files,
+                                                    {"video1_1.mp4", "video1_2.mp4", "video1_3.mp4", "video1_4.mp4"}),
+              1);
+    EXPECT_EQ(world.listing(), (std::vector<std::string>{"notes.txt", "video1_1.mp4", "video1_2.mp4.part",
+                                                         "video1_2.mp4.part.meta", "video1_4.mp4.part"}));
     EXPECT_EQ(world.log.count("Borrada una descarga sin terminar: video9_9.mp4.part"), 1);
     // The app's own catalogue: its videos' parts stay.
     world.write("video3_13.mp4.part", "x");

@@ -45,8 +45,9 @@ struct ResumeTest : ::testing::Test {
     bool download(Downloader::Expected expected = {}) {
         const size_t before = got.size();
         progress.clear();
-        owner->startSequence(Downloader::downloadFromUrl(server.url("/video.mp4"), world.files->folder(), "video1_1.mp4",
-                                                         [this](float p) { progress.push_back(p); }, std::move(expected)));
+        owner->startSequence(Downloader::downloadFromUrl(
+            server.url("/video.mp4"), world.files->folder(), "video1_1.mp4", [this](float p) { progress.push_back(p); },
+            std::move(expected)));
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (got.size() == before) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -91,9 +92,11 @@ TEST_F(ResumeTest, APartKeptFromAnEarlierTryIsResumedStartedOverOrDroppedAsTheSe
     shorter.lengthShift = -5;
     const Case cases[] = {
         {"the rest, as asked", {}, half, "\"v1\"", "bytes=100000-", "\"v1\"", false, kSize / 2},
-        {"the file changed: If-Range fails, the whole file comes", changed, garbage, "\"v1\"", "bytes=100000-", "\"v1\"", false, kSize},
+        {"the file changed: If-Range fails, the whole file comes", changed, garbage, "\"v1\"", "bytes=100000-", "\"v1\"", false,
+         kSize},
         {"a server without ranges sends it whole", noRange, garbage, "\"v1\"", "bytes=100000-", "\"v1\"", false, kSize},
-        {"guarded by the date when no ETag came", dated, half, dated.lastModified, "bytes=100000-", dated.lastModified, false, kSize / 2},
+        {"guarded by the date when no ETag came", dated, half, dated.lastModified, "bytes=100000-", dated.lastModified, false,
+         kSize / 2},
         {"a part without its record starts over", {}, garbage, "", "", "", false, kSize},
         {"a 206 for other bytes than asked", shifted, half, "\"v1\"", "bytes=100000-", "\"v1\"", true, kSize / 2},
         {"a 206 that announces another length", shorter, half, "\"v1\"", "bytes=100000-", "\"v1\"", true, kSize / 2},
@@ -265,7 +268,8 @@ TEST(Sha256, DigestsOfKnownTextsFedInAnyPieces) {
     const Case cases[] = {
         {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (bool plain : {false, true}) {

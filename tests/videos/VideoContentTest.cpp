@@ -40,7 +40,8 @@ TEST(VideoContent, EveryEntryHasAKnownTitleACoverAFileAndAnAddressPath) {
             const Json& v = level["videos"][i];
             const std::string where = "level " + std::to_string(n) + ", video " + std::to_string(i + 1);
             const std::string title = v.value("title", ""), cover = v.value("cover", ""), file = v.value("file", "");
-            EXPECT_FALSE(LocalizedMessages::getLocalizedMessageForKey(title).empty()) << where << ": title key " << title << " has no text";
+            EXPECT_FALSE(LocalizedMessages::getLocalizedMessageForKey(title).empty())
+                << where << ": title key " << title << " has no text";
             EXPECT_TRUE(std::filesystem::exists(std::string(CANTALUZ_CONTENT_DIR) + "/art/sprites/" + cover + ".svg"))
                 << where << ": no cover picture art/sprites/" << cover << ".svg";
             EXPECT_TRUE(std::regex_match(v.value("path", ""), path)) << where << ": path " << v.value("path", "");

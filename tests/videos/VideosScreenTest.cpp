@@ -9,8 +9,8 @@
 #include "core/LocalizedMessages.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
-#include "videos/VideoPlayer.h"
 #include "toolkit/Sprite.h"
+#include "videos/VideoPlayer.h"
 #include "videos/VideosScreen.h"
 
 namespace cz::test {
@@ -57,7 +57,8 @@ TEST_F(VideosScreenTest, TheCatalogueFollowsTheContentRules) {
         for (size_t i = 0; i < l.titles->size(); ++i) {
             EXPECT_FALSE(LocalizedMessages::getLocalizedMessageForKey(l.titles->at(i)).empty()) << l.titles->at(i);
             EXPECT_EQ(l.streaming->at(i), l.download->at(i));
-            EXPECT_TRUE(std::regex_match(l.download->at(i), std::regex(R"(https://videos\.test/uploads/resources/s\d{3}/\d{7}/video\.mp4)")))
+            EXPECT_TRUE(std::regex_match(l.download->at(i),
+                                         std::regex(R"(https://videos\.test/uploads/resources/s\d{3}/\d{7}/video\.mp4)")))
                 << l.download->at(i);
             files.insert(l.fileNames->at(i));
         }
@@ -75,20 +76,25 @@ TEST(VideoCatalogueReader, SkipsEntriesWhoseFileLeadsOutOfTheDataFolderOrWhoseSi
     RecordingLogSink log;
     const std::string digest(64, 'a');
     const VideoCatalogue c = VideoCatalogue::fromText(R"({"levels": [{"level": 1, "videos": [
-        {"title": "t", "cover": "c", "file": "video1_1", "path": "/a.mp4", "size": 1234, "sha256": ")" + digest + R"("},
+        {"title": "t", "cover": "c", "file": "video1_1", "path": "/a.mp4", "size": 1234, "sha256": ")" +
+                                                          digest + R"("},
         {"title": "t", "cover": "c", "file": "../escaped", "path": "/b.mp4"},
         {"title": "t", "cover": "c", "file": "sub/video", "path": "/b.mp4"},
         {"title": "t", "cover": "c", "file": "..", "path": "/b.mp4"},
         {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "size": -5},
         {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "size": "big"},
-        {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "sha256": ")" + std::string(64, 'A') + R"("},
+        {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "sha256": ")" +
+                                                          std::string(64, 'A') + R"("},
         {"title": "t", "cover": "c", "file": "video1_2", "path": "/c.mp4", "sha256": "abc"},
         {"title": "t", "cover": "c", "file": "video1_3", "path": "/d.mp4"}]}]})",
                                                       "https://videos.test");
     EXPECT_EQ(*c.level(1).fileNames, (std::vector<std::string>{"video1_1", "video1_3"}));
     EXPECT_EQ(*c.level(1).sizes, (std::vector<uint64_t>{1234, 0}));
     EXPECT_EQ(*c.level(1).digests, (std::vector<std::string>{digest, ""}));
-    EXPECT_EQ(log.count("El catálogo videos/videos.json tiene un vídeo cuyo \"file\" no es un nombre de fichero sencillo (../escaped): se omite."), 1);
+    EXPECT_EQ(
+        log.count(
+            "El catálogo videos/videos.json tiene un vídeo cuyo \"file\" no es un nombre de fichero sencillo (../escaped): se omite."),
+        1);
     int skipped = 0;
     for (const auto& line : log.lines) skipped += line.message.find(": se omite.") != std::string::npos;
     EXPECT_EQ(skipped, 7);
@@ -176,9 +182,13 @@ TEST_F(VideosScreenTest, PlayingAnAddressAsksTheMoviePlayerForBlackFullControlsA
     } spy;
     MovieRecorder recorder(&spy);
     world.engine.reset();
-    world.engine = std::make_unique<Engine>(
-        EngineDevices{.assets = &world.assets, .renderer = &world.renderer, .audio = &world.sounds, .browser = &world.browser,
-                      .files = world.files, .http = &world.http, .movies = &recorder});
+    world.engine = std::make_unique<Engine>(EngineDevices{.assets = &world.assets,
+                                                          .renderer = &world.renderer,
+                                                          .audio = &world.sounds,
+                                                          .browser = &world.browser,
+                                                          .files = world.files,
+                                                          .http = &world.http,
+                                                          .movies = &recorder});
     world.addAppScreens();
     open(1, 0.5);
     screen->videoPlayer->getComponent<VideoPlayer>()->playVideoMobileFromURL("https://videos.test/a.mp4");

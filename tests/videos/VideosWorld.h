@@ -30,7 +30,8 @@ public:
 // writes stop after `room` bytes), and whose free space is what the test says.
 class FailingStore : public DiskFileStore {
 public:
-    FailingStore(std::string folder, bool readOnly, size_t room = 10000) : DiskFileStore(std::move(folder)), readOnly_(readOnly), room_(room) {}
+    FailingStore(std::string folder, bool readOnly, size_t room = 10000)
+        : DiskFileStore(std::move(folder)), readOnly_(readOnly), room_(room) {}
     std::unique_ptr<FileWriter> openForWriting(const std::string& path) override {
         return readOnly_ ? nullptr : limited(DiskFileStore::openForWriting(path));
     }
@@ -76,9 +77,13 @@ public:
         Settings::current().contentServer = "https://videos.test/";
         http.connectivityUrl = Settings::current().connectivityUrl;
         engine.reset();
-        engine = std::make_unique<Engine>(
-            EngineDevices{.assets = &assets, .renderer = &renderer, .audio = &sounds, .browser = &browser, .files = files,
-                          .http = realHttp ? realHttp : &http, .movies = &movies});
+        engine = std::make_unique<Engine>(EngineDevices{.assets = &assets,
+                                                        .renderer = &renderer,
+                                                        .audio = &sounds,
+                                                        .browser = &browser,
+                                                        .files = files,
+                                                        .http = realHttp ? realHttp : &http,
+                                                        .movies = &movies});
         sounds.setClipPaths([this](ClipId clip) { return engine->assets().clipPath(clip); });
     }
     ~VideosWorld() {
