@@ -19,11 +19,26 @@ namespace {
 constexpr int kIdlePollMs = 60 * 1000;
 
 // libcurl, with its TLS and crypto libraries, is loaded with the first transfer.
-#define CURL_FUNCTIONS(X)                                                                                                     \
-    X(curl_global_init)                                                                                                       \
-    X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_cleanup) X(curl_easy_strerror) X(curl_multi_init)  \
-        X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_poll) \
-            X(curl_multi_wakeup) X(curl_multi_cleanup) X(curl_slist_append) X(curl_slist_free_all) X(curl_easy_header)
+// clang-format off: one function a line
+#define CURL_FUNCTIONS(X)       \
+    X(curl_global_init)         \
+    X(curl_easy_init)           \
+    X(curl_easy_setopt)         \
+    X(curl_easy_getinfo)        \
+    X(curl_easy_cleanup)        \
+    X(curl_easy_strerror)       \
+    X(curl_multi_init)          \
+    X(curl_multi_add_handle)    \
+    X(curl_multi_remove_handle) \
+    X(curl_multi_perform)       \
+    X(curl_multi_info_read)     \
+    X(curl_multi_poll)          \
+    X(curl_multi_wakeup)        \
+    X(curl_multi_cleanup)       \
+    X(curl_slist_append)        \
+    X(curl_slist_free_all)      \
+    X(curl_easy_header)
+// clang-format on
 struct CurlApi {
     CZ_LIBRARY_FIELDS(CURL_FUNCTIONS)
 };

@@ -16,10 +16,20 @@ namespace cz {
 namespace {
 
 // libmpv and the two hundred libraries it brings are loaded when the first movie plays.
-#define MPV_FUNCTIONS(X)                                                                                                         \
-    X(mpv_create)                                                                                                                \
-    X(mpv_set_option_string) X(mpv_initialize) X(mpv_command_string) X(mpv_command) X(mpv_command_ret) X(mpv_free_node_contents) \
-        X(mpv_set_property_string) X(mpv_wait_event) X(mpv_error_string) X(mpv_terminate_destroy)
+// clang-format off: one function a line
+#define MPV_FUNCTIONS(X)       \
+    X(mpv_create)              \
+    X(mpv_set_option_string)   \
+    X(mpv_initialize)          \
+    X(mpv_command_string)      \
+    X(mpv_command)             \
+    X(mpv_command_ret)         \
+    X(mpv_free_node_contents)  \
+    X(mpv_set_property_string) \
+    X(mpv_wait_event)          \
+    X(mpv_error_string)        \
+    X(mpv_terminate_destroy)
+// clang-format on
 struct MpvApi {
     CZ_LIBRARY_FIELDS(MPV_FUNCTIONS)
 };

@@ -474,10 +474,19 @@ namespace {
 
 // Xlib is already in the process (SDL's X11 driver opened it); it is bound when the first film
 // needs its window, so that the program links nothing more.
-#define X11_FUNCTIONS(X)                                                                                               \
-    X(XCreateSimpleWindow)                                                                                             \
-    X(XMapWindow) X(XUnmapWindow) X(XMoveResizeWindow) X(XDestroyWindow) X(XSync) X(XSetErrorHandler) X(XGetErrorText) \
-        X(XBlackPixel) X(XDefaultScreen)
+// clang-format off: one function a line
+#define X11_FUNCTIONS(X)   \
+    X(XCreateSimpleWindow) \
+    X(XMapWindow)          \
+    X(XUnmapWindow)        \
+    X(XMoveResizeWindow)   \
+    X(XDestroyWindow)      \
+    X(XSync)               \
+    X(XSetErrorHandler)    \
+    X(XGetErrorText)       \
+    X(XBlackPixel)         \
+    X(XDefaultScreen)
+// clang-format on
 struct X11Api {
     CZ_LIBRARY_FIELDS(X11_FUNCTIONS)
 };
