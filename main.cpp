@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "AppTypes.h"
+#include "core/AppStart.h"
 #include "core/SceneController.h"
-#include "core/ScriptJudge.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "core/Utils.h"
@@ -312,15 +312,8 @@ int main(int argc, char** argv) {
                            .http = &http,
                            .movies = &movies});
         sounds.setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
-        engine.sceneNames = cz::Utils::sceneNames();
-        engine.sceneRule = cz::checkScreenParts;
-        // A broken screen file stops start-up here, naming the file and the place: the first
-        // screen before it is drawn, the others just after (checking them all takes as long as
-        // drawing the first frame; nothing has run yet when they are checked).
-        std::string startError = engine.loadFirstScene(cz::Utils::sceneNames().front());
-        if (startError.empty()) engine.draw();
-        for (const std::string& name : cz::Utils::sceneNames())
-            if (startError.empty()) startError = engine.checkScene(name);
+        // A broken screen file stops start-up here, naming the file and the place.
+        const std::string startError = cz::startAppScreens(engine);
         if (!startError.empty()) {
             std::fprintf(stderr, "cantaluz: cannot start: %s\n", startError.c_str());
             cz::Log::removeSink(&sdlLog);
@@ -328,15 +321,13 @@ int main(int argc, char** argv) {
         }
 
         if (!o.script.empty()) {
-            cz::ScriptHost host;
-            host.frameSeconds = o.fixedDt.value_or(1.0 / 60);
+            cz::ScriptHost host = cz::appScriptHost(engine, {.frameSeconds = o.fixedDt.value_or(1.0 / 60),
+                                                             .sounds = &sounds,
+                                                             .browser = &browser,
+                                                             .movies = &movies,
+                                                             .log = &*recorder});
             host.screenshot = [&](const std::string& path) { return platform.screenshot(path); };
-            host.browser = &browser;
-            host.log = &*recorder;
             host.stopRequested = [] { return stopSignal != 0; };
-            cz::judgeScreensByTheirFade(host, engine);
-            host.sounds = &sounds;
-            host.movies = &movies;
             engine.drawEachFrame = !o.headless;  // headless: only screenshots need a picture
             cz::ScriptDriver driver(engine, host);
             status = driver.run(script, o.script);

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "AppTypes.h"
+#include "core/AppStart.h"
 #include "core/SceneController.h"
-#include "core/ScriptJudge.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
 #include "engine/AudioRecorder.h"
@@ -94,15 +94,16 @@ void frame() {
 
 int runScript(const std::string& script, const std::string& fileName, double frameSeconds) {
     cz::Engine& engine = *app->engine;
-    cz::ScriptHost host;
-    host.frameSeconds = frameSeconds;
+    cz::ScriptHost host = cz::appScriptHost(engine, {.frameSeconds = frameSeconds,
+                                                     .sounds = app->sounds.get(),
+                                                     .browser = app->browser.get(),
+                                                     .movies = app->movies.get(),
+                                                     .log = &app->recorder});
     host.screenshot = [](const std::string& path) {
         std::string error = app->platform.screenshot(path);
         if (error.empty()) cz_screenshot_written(path.c_str());
         return error;
     };
-    host.browser = app->browser.get();
-    host.log = &app->recorder;
     // The page must go on living while the script runs: between frames it yields to the browser
     // (Asyncify) once every frame's worth of wall time, so transfers move and the console shows.
     host.stopRequested = [] {
@@ -113,9 +114,6 @@ int runScript(const std::string& script, const std::string& fileName, double fra
         }
         return false;
     };
-    cz::judgeScreensByTheirFade(host, engine);
-    host.sounds = app->sounds.get();
-    host.movies = app->movies.get();
     engine.drawEachFrame = false;  // as headless on the desktop: only screenshots need a picture
     cz::ScriptDriver driver(engine, host);
     return driver.run(script, fileName);
@@ -167,12 +165,7 @@ int main(int argc, char** argv) {
                                                                  app->movies.get()});
     cz::Engine& engine = *app->engine;
     app->sounds->setClipPaths([&engine](cz::ClipId clip) { return engine.assets().clipPath(clip); });
-    engine.sceneNames = cz::Utils::sceneNames();
-    engine.sceneRule = cz::checkScreenParts;
-    std::string startError = engine.loadFirstScene(cz::Utils::sceneNames().front());
-    if (startError.empty()) engine.draw();
-    for (const std::string& name : cz::Utils::sceneNames())
-        if (startError.empty()) startError = engine.checkScene(name);
+    const std::string startError = cz::startAppScreens(engine);
     if (!startError.empty()) {
         std::fprintf(stderr, "cantaluz: cannot start: %s\n", startError.c_str());
         cz_exit_status(2);
