@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <utility>
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -170,8 +171,9 @@ size_t litBytes(const std::string& line, const std::vector<float>& times, float 
 
 namespace {
 
-/// Where `start` begins in `text` at or after `from`, runs of spaces matching any run of spaces.
-std::optional<size_t> findLoosely(const std::string& text, const std::string& start, size_t from) {
+/// Where `start` begins and ends in `text` at or after `from`, runs of spaces matching any run of
+/// spaces.
+std::optional<std::pair<size_t, size_t>> findLoosely(const std::string& text, const std::string& start, size_t from) {
     for (size_t at = from; at < text.size(); ++at) {
         if (isSpace(text[at]) || text[at] != start[0]) continue;
         size_t i = at, j = 0;
@@ -187,7 +189,7 @@ std::optional<size_t> findLoosely(const std::string& text, const std::string& st
                 break;
             }
         }
-        if (j == start.size()) return at;
+        if (j == start.size()) return std::pair{at, i};
     }
     return std::nullopt;
 }
@@ -204,8 +206,10 @@ std::vector<SentenceSpan> placeSentences(const std::string& text, const std::vec
             Log::info("La frase \"" + s.start + "\" de " + file + " no está en el texto (o no en ese orden): se omite.");
             continue;
         }
-        spans.push_back({s.time, *at, text.size()});
-        from = *at + 1;
+        spans.push_back({s.time, at->first, text.size()});
+        // The next sentence starts after the words that placed this one: the same words again
+        // inside this sentence ("Y Dios dijo: que haya luz. Dios dijo: que haya agua.") are not it.
+        from = at->second;
     }
     for (size_t k = 0; k < spans.size(); ++k) {
         size_t end = k + 1 < spans.size() ? spans[k + 1].begin : text.size();

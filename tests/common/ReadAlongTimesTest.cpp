@@ -75,6 +75,16 @@ TEST(ReadAlongTimes, SentenceStartsAreFoundInTheirTextInOrder) {
         EXPECT_EQ(sentenceAt(spans, c.seconds), c.sentence) << c.seconds;
 }
 
+TEST(ReadAlongTimes, ASentenceStartingWithWordsOfTheOneBeforeIsPlacedWhereItBegins) {
+    const std::string text = "Y Dios dijo: que haya luz. Dios dijo: que haya agua.";
+    const auto starts = parseSentenceTimes("[00:01.00] Y Dios dijo: que haya luz.\n[00:04.00] Dios dijo: que\n",
+                                           "Cuentos/C.times");
+    const auto spans = placeSentences(text, starts, "Cuentos/C.times");
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(text.substr(spans[0].begin, spans[0].end - spans[0].begin), "Y Dios dijo: que haya luz.");
+    EXPECT_EQ(text.substr(spans[1].begin, spans[1].end - spans[1].begin), "Dios dijo: que haya agua.");
+}
+
 TEST(ReadAlongTimes, TheLitPartOfALineEndsWithTheLastWordSung) {
     const std::string line = "¡Buenos días,  Señor!";
     const std::vector<float> times{5, 5.8f, 6.6f};
