@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         };
         for (int round = 0; round < rounds; ++round) {
             bool done = false, failed = true;
-            cz::Downloader::subscribe(owner, [&](cz::DownloadedItemInfo info) {
+            cz::Downloader::subscribe(owner, [&](const cz::DownloadedItemInfo& info) {
                 done = true;
                 failed = info.error;
             });

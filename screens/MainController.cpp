@@ -1,5 +1,7 @@
 #include "MainController.h"
 
+#include <utility>
+
 #include "core/ClickGuard.h"
 #include "core/FadeScript.h"
 #include "core/GameState.h"
@@ -115,7 +117,7 @@ Sequence MainController::linkClick(GameObject* item, double delay, std::function
     return guardedClick(
         item,
         {.screenBlocked = &blockedButtons, .testButton = false, .delay = delay, .release = ClickGuard::Release::BeforeAction},
-        [this, address] { openUrl(address()); });
+        [this, address = std::move(address)] { openUrl(address()); });
 }
 
 }  // namespace cz

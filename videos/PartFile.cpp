@@ -32,7 +32,7 @@ std::optional<ContentRange> parseContentRange(const std::string& text) {
 
 }  // namespace
 
-PartFile::PartFile(FileStore& files, std::string path, ExpectedFile expected)
+PartFile::PartFile(FileStore& files, const std::string& path, ExpectedFile expected)
     : files_(files), part_(path + kPartSuffix), meta_(path + kMetaSuffix), expected_(std::move(expected)) {
     loadRecord();
 }

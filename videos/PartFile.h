@@ -32,7 +32,7 @@ public:
     static constexpr uint64_t kSpareBytes = 50ull << 20;
 
     /// The part of `path` (the final file's), with what an earlier try left of it.
-    PartFile(FileStore& files, std::string path, ExpectedFile expected);
+    PartFile(FileStore& files, const std::string& path, ExpectedFile expected);
 
     const std::string& path() const { return part_; }
     /// Bytes of the part that a Range request can keep (0: start over) and their validator.

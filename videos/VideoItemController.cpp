@@ -141,7 +141,7 @@ Sequence VideoItemController::clickButton(GameObject* item) {
 void VideoItemController::downloadVideo() {
     // A second tap while the connectivity check ran must not start a second download.
     if (downloading) return;
-    Downloader::subscribe(this, [this](DownloadedItemInfo info) { onDownloaderTaskComplete(info); });
+    Downloader::subscribe(this, [this](const DownloadedItemInfo& info) { onDownloaderTaskComplete(info); });
     hideBtnPlay();
     containerProgreso->setActive(true);
     lblProgreso->setText("0%");

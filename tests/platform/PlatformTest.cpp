@@ -715,7 +715,7 @@ TEST_F(SdlWindowTest, TheStillPartKeptInALayerShowsEveryChangeInTheNextFrame) {
         TextureId tile = 0;
     } scene;
     scene.tile = halves;
-    auto frame = [&](std::function<void()> beforeTheEnd = nullptr) {
+    auto frame = [&](const std::function<void()>& beforeTheEnd = nullptr) {
         r.beginFrame({0, 0, 0, 1});
         r.drawTexture(white, {0, 0, 8, 8}, {512, 384}, {1024, 768}, 0, scene.background);
         r.drawTexture(scene.tile, {0, 0, 64, 32}, {scene.tileX, 384}, {128, 64}, 0, {1, 1, 1, 1});

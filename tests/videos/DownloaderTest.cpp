@@ -19,7 +19,7 @@ std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 struct Records {
     std::vector<DownloadedItemInfo> got;
     void listen(Owner* owner) {
-        Downloader::subscribe(owner, [this](DownloadedItemInfo info) { got.push_back(info); });
+        Downloader::subscribe(owner, [this](const DownloadedItemInfo& info) { got.push_back(info); });
     }
 };
 
@@ -416,7 +416,7 @@ TEST(DownloaderFiles, NamesThatAreNotPlainLeadNowhere) {
     const std::string escape = "../" + outside.filename().string();
     Owner* owner = world.host();
     std::vector<DownloadedItemInfo> got;
-    Downloader::subscribe(owner, [&](DownloadedItemInfo info) { got.push_back(info); });
+    Downloader::subscribe(owner, [&](const DownloadedItemInfo& info) { got.push_back(info); });
     for (const std::string& name : {escape, std::string("a/b.mp4"), std::string("a\\b.mp4"), std::string(".."), std::string("."),
                                     std::string(), std::string("a\0b.mp4", 7)}) {
         SCOPED_TRACE(name);

@@ -32,7 +32,7 @@ std::string sha256(const Bytes& b) {
 struct ResumeTest : ::testing::Test {
     ResumeTest() {
         owner = world.host();
-        Downloader::subscribe(owner, [this](DownloadedItemInfo info) { got.push_back(info); });
+        Downloader::subscribe(owner, [this](const DownloadedItemInfo& info) { got.push_back(info); });
     }
     ~ResumeTest() override { Downloader::unsubscribe(owner); }
 
@@ -198,7 +198,7 @@ TEST_F(ResumeTest, ADeviceWithoutRoomForTheRestSaysSo) {
         VideosWorld other{&curl, &store};
         Owner* o = other.host();
         std::vector<DownloadedItemInfo> records;
-        Downloader::subscribe(o, [&](DownloadedItemInfo info) { records.push_back(info); });
+        Downloader::subscribe(o, [&](const DownloadedItemInfo& info) { records.push_back(info); });
         std::ofstream(dir / "video1_1.mp4.part", std::ios::binary) << half;
         std::ofstream(dir / "video1_1.mp4.part.meta") << "\"v1\"\n200000\n";
         o->startSequence(Downloader::downloadFromUrl(server.url("/video.mp4"), store.folder(), "video1_1.mp4", [](float) {}));
