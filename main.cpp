@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,17 +214,6 @@ std::string absoluteFolder(const std::string& folder) {
 volatile std::sig_atomic_t stopSignal = 0;
 void onStopSignal(int signal) { stopSignal = signal; }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,7 +228,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string script;
-    if (!o.script.empty() && !readFile(o.script, script)) {
+    if (!o.script.empty() && !cz::readScriptFile(o.script, script)) {
         std::fprintf(stderr, "cantaluz: cannot read the script %s\n", o.script.c_str());
         return 2;
     }

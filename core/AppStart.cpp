@@ -1,5 +1,9 @@
 #include "AppStart.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "core/SceneController.h"
 #include "core/ScriptJudge.h"
 #include "core/Utils.h"
@@ -16,6 +20,17 @@ std::string startAppScreens(Engine& engine) {
     for (const std::string& name : Utils::sceneNames())
         if (error.empty()) error = engine.checkScene(name);
     return error;
+}
+
+bool readScriptFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
 }
 
 ScriptHost appScriptHost(Engine& engine, const ScriptDevices& devices) {

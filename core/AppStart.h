@@ -18,6 +18,10 @@ struct ScriptHost;
 /// yet). "" when all is well, else what is broken, with the file and the place.
 std::string startAppScreens(Engine& engine);
 
+/// Reads the script file at `path` whole into `out`; false when it cannot (none there, a folder,
+/// unreadable).
+bool readScriptFile(const std::string& path, std::string& out);
+
 /// The recorders a script checks, and the frames it advances by.
 struct ScriptDevices {
     double frameSeconds = 1.0 / 60;

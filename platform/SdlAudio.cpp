@@ -358,8 +358,8 @@ SdlAudio::SdlAudio(double closeAfterRestSeconds, std::optional<double> outputLat
 //   configures its null sink to for SDL's stream (`pactl list sinks`: 5805 usec), and the
 //   recording of the sink's monitor finds the voice that much after the position, within its
 //   5 ms frames.
-// - any other (ALSA, PipeWire, sndio...): SDL's buffer, at the obtained spec, queued before the
-//   one that sounds.
+// - any other (ALSA, PipeWire, sndio...): SDL's buffer, at the rate and size SDL obtained,
+//   queued before the one that sounds.
 double SdlAudio::outputLatency(std::string_view driver, int bufferFrames, int rate) {
     constexpr double kPulseSinkLatency = 0.0058;
     if (driver == "dummy" || driver == "disk" || rate <= 0) return 0;

@@ -11,10 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "AppTypes.h"
@@ -68,15 +66,6 @@ struct App {
 };
 
 App* app = nullptr;
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 void frame() {
     if (!app->platform.pollEvents(*app->engine)) {
@@ -175,7 +164,8 @@ int main(int argc, char** argv) {
     if (!scriptFile.empty()) {
         std::string script;
         int status = 2;
-        if (!readFile(scriptFile, script)) std::fprintf(stderr, "cantaluz: cannot read the script %s\n", scriptFile.c_str());
+        if (!cz::readScriptFile(scriptFile, script))
+            std::fprintf(stderr, "cantaluz: cannot read the script %s\n", scriptFile.c_str());
         else status = runScript(script, scriptFile, app->fixedDt.value_or(1.0 / 60));
         cz_exit_status(status);
         return status;

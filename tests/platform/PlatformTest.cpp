@@ -15,6 +15,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "RendererTestSupport.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -395,16 +396,7 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-/// PNG bytes of a surface, which it frees.
-Bytes encodePng(SDL_Surface* s) {
-    Bytes buffer(1 << 20);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    buffer.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return buffer;
-}
+using cz::test::encodePng;
 
 /// PNG bytes of a picture whose left half is `left` and right half `right`.
 Bytes makePng(int w, int h, Pixel left, Pixel right) {

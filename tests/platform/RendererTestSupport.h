@@ -21,18 +21,23 @@ inline Bytes readFontFile(const std::string& name) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// PNG bytes of a `w` x `h` picture whose pixel (x, y) is `rgba(x, y)` (0xRRGGBBAA).
-inline Bytes makePicture(int w, int h, const std::function<Uint32(int, int)>& rgba) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] = rgba(x, y);
-    Bytes buffer(size_t(w) * size_t(h) * 5 + 4096);
+/// PNG bytes of a surface, which it frees.
+inline Bytes encodePng(SDL_Surface* s) {
+    Bytes buffer(size_t(s->w) * size_t(s->h) * 5 + 4096);
     SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
     IMG_SavePNG_RW(s, rw, 0);
     buffer.resize(size_t(SDL_RWtell(rw)));
     SDL_RWclose(rw);
     SDL_FreeSurface(s);
     return buffer;
+}
+
+/// PNG bytes of a `w` x `h` picture whose pixel (x, y) is `rgba(x, y)` (0xRRGGBBAA).
+inline Bytes makePicture(int w, int h, const std::function<Uint32(int, int)>& rgba) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] = rgba(x, y);
+    return encodePng(s);
 }
 
 /// An SdlRenderer over SDL's software renderer drawing into a surface of the window's size.
